@@ -1,0 +1,58 @@
+#include "StampCommand.h"
+
+namespace orvelle {
+
+QString StampCommand::text() const {
+    QStringList parts;
+    for (const Piece& piece : m_pieces)
+        parts.append(piece.quoted ? QLatin1Char('"') + piece.text + QLatin1Char('"') : piece.text);
+    return parts.join(QLatin1Char(' '));
+}
+
+ProcessCommand StampCommand::processCommand() const {
+    ProcessCommand command;
+    if (m_pieces.isEmpty())
+        return command;
+    command.program = m_pieces.first().text;
+    for (qsizetype i = 1; i < m_pieces.size(); ++i)
+        command.arguments.append(m_pieces[i].text);
+    return command;
+}
+
+bool IsMp4Source(const QString& source) {
+    return source.mid(source.lastIndexOf(QLatin1Char('.')) + 1).toUpper() == QStringLiteral("MP4");
+}
+
+QString StampFilter(const StampRunConstants& run, const StampOptions& options,
+                    const QString& escapedStampText, const QString& frameRate) {
+    // yadif only touches frames marked interlaced, so progressive video passes unchanged.
+    QString filter = QStringLiteral("yadif=deint=interlaced,drawtext=fontfile=") +
+                     run.escapedFontFile + QStringLiteral(":text=") + escapedStampText +
+                     QStringLiteral(":rate=") + frameRate + run.placement +
+                     QStringLiteral(":fontsize=") + QString::number(run.fontSize) +
+                     QStringLiteral(":fontcolor=0x") + ColorToHex(options.FontColor);
+    if (options.BackgroundType == StampOptions::SolidBox)
+        filter += QStringLiteral(":boxcolor=0x") + ColorToHex(options.BoxColor) +
+                  QStringLiteral("@1:box=1");
+    return filter;
+}
+
+StampCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
+                               const StampOptions& options, const QString& escapedStampText,
+                               const QString& frameRate, const QString& output) {
+    const bool mp4 = IsMp4Source(source);
+    QList<StampCommand::Piece> pieces = {
+        {run.encoderPath, true}, {QStringLiteral("-i")}, {source, true}};
+    if (mp4)
+        pieces += {{QStringLiteral("-crf")}, {QStringLiteral("23")}};
+    pieces +=
+        {{QStringLiteral("-vf")}, {StampFilter(run, options, escapedStampText, frameRate), true}};
+    if (mp4)
+        pieces += {{QStringLiteral("-preset")}, {QStringLiteral("ultrafast")}};
+    else
+        pieces += {{QStringLiteral("-q:v")}, {QStringLiteral("1")}};
+    pieces += {{output, true}};
+    return StampCommand(std::move(pieces));
+}
+
+} // namespace orvelle

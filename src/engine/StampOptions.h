@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ColorValue.h"
+
+#include <QString>
+
+namespace orvelle {
+
+// Every choice of the window that a stamping run consults, as a plain value.
+struct StampOptions {
+    enum Background { Transparent = 1, SolidBox = 2 };
+
+    bool SaveToFolder = true;
+    QString OutputFolder;
+    QString Position = QStringLiteral("Lower-right");
+    QString FontName = QStringLiteral("Arial");
+    int FontSize = 24;
+    QString StampText;
+    int StampKind = 0;
+    int BackgroundType = Transparent;
+    ColorValue FontColor = 0x0000FF;
+    ColorValue BoxColor = 0x000000;
+};
+
+} // namespace orvelle

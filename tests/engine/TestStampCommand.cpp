@@ -1,0 +1,224 @@
+#include "ColorValue.h"
+#include "FilterEscaping.h"
+#include "OutputPath.h"
+#include "Placement.h"
+#include "StampCommand.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvelle;
+
+Q_DECLARE_METATYPE(orvelle::PathStyle)
+
+class TestStampCommand : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void placement_data();
+    void placement();
+    void colorToHex_data();
+    void colorToHex();
+    void mp4Test_data();
+    void mp4Test();
+    void outputPath_data();
+    void outputPath();
+    void outputNeverNamesTheSourceWrittenAnotherWay_data();
+    void outputNeverNamesTheSourceWrittenAnotherWay();
+    void fourForms_data();
+    void fourForms();
+    void argumentsComeFromTheSamePieces();
+    void escapingOfTheReadableExample();
+};
+
+void TestStampCommand::placement_data() {
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Upper-left") << "Upper-left"
+                                << "";
+    QTest::newRow("Upper-right") << "Upper-right"
+                                 << ":x=(w-tw)";
+    QTest::newRow("Lower-left") << "Lower-left"
+                                << ":y=h-(1*lh)";
+    QTest::newRow("Lower-right") << "Lower-right"
+                                 << ":x=(w-tw): y=h-(1*lh)";
+    QTest::newRow("Center-top") << "Center-top"
+                                << ":x=(w-tw)/2";
+    QTest::newRow("Center-left") << "Center-left"
+                                 << ":y=h/2-(1*lh)";
+    QTest::newRow("Center-right") << "Center-right"
+                                  << ":x=(w-tw): y=h/2-(1*lh)";
+    QTest::newRow("Center-bottom") << "Center-bottom"
+                                   << ":x=(w-tw)/2: y=h-(1*lh)";
+    QTest::newRow("Center") << "Center"
+                            << ":x=(w-tw)/2: y=h/2-(1*lh)";
+    QTest::newRow("other letter case") << "lower-right"
+                                       << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestStampCommand::placement() {
+    QFETCH(QString, position);
+    QTEST(PlacementText(position), "expected");
+}
+
+void TestStampCommand::colorToHex_data() {
+    QTest::addColumn<quint32>("color");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("red") << quint32(255) << "FF0000";
+    QTest::newRow("blue 255 green 128") << quint32(0xFF8000) << "0080FF";
+    QTest::newRow("black") << quint32(0) << "000000";
+    QTest::newRow("white") << quint32(16777215) << "FFFFFF";
+    QTest::newRow("high byte ignored") << quint32(0x80000005) << "050000";
+    QTest::newRow("lower-case digits never") << quint32(colorValue(0xab, 0xcd, 0xef)) << "ABCDEF";
+}
+
+void TestStampCommand::colorToHex() {
+    QFETCH(quint32, color);
+    QTEST(ColorToHex(color), "expected");
+}
+
+void TestStampCommand::mp4Test_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("mp4");
+    QTest::newRow("upper") << "D:\\v\\Clip.MP4" << true;
+    QTest::newRow("lower") << "/v/clip.mp4" << true;
+    QTest::newRow("mov") << "D:\\v\\clip.mov" << false;
+    QTest::newRow("double extension") << "D:\\v\\clip.mp4.avi" << false;
+    QTest::newRow("none") << "D:\\v\\clip" << false;
+    QTest::newRow("whole path mp4") << "mp4" << true;
+}
+
+void TestStampCommand::mp4Test() {
+    QFETCH(QString, source);
+    QTEST(IsMp4Source(source), "mp4");
+}
+
+void TestStampCommand::outputPath_data() {
+    QTest::addColumn<PathStyle>("style");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("saveToFolder");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+    const auto w = PathStyle::Windows;
+    const auto p = PathStyle::Posix;
+    QTest::newRow("chosen folder, trailing separator") << w << "D:\\v\\a.avi" << true << "E:\\out\\"
+                                                       << "E:\\out\\a.avi";
+    QTest::newRow("chosen folder is the source's") << w << "D:\\v\\a.avi" << true << "D:\\v"
+                                                   << "D:\\v\\a_Stamped.avi";
+    QTest::newRow("next to source") << w << "D:\\v\\clip.mp4" << false << "ignored"
+                                    << "D:\\v\\clip_Stamped.mp4";
+    QTest::newRow("network share") << w << "\\\\srv\\share\\a.mp4" << false << ""
+                                   << "\\\\srv\\share\\a_Stamped.mp4";
+    QTest::newRow("points in folder and name") << w << "D:\\v.1\\clip.final.mp4" << false << ""
+                                               << "D:\\v.1\\clip.final_Stamped.mp4";
+    QTest::newRow("no extension, point in folder") << w << "D:\\v.1\\clip" << false << ""
+                                                   << "D:\\v.1\\clip_Stamped";
+    QTest::newRow("no extension at all") << p << "/v/clip" << false << ""
+                                         << "/v/clip_Stamped";
+    QTest::newRow("posix next to source") << p << "/home/u/clip.mov" << false << ""
+                                          << "/home/u/clip_Stamped.mov";
+    QTest::newRow("posix chosen folder") << p << "/home/u/clip.mov" << true << "/out/"
+                                         << "/out/clip.mov";
+    QTest::newRow("posix same folder") << p << "/home/u/clip.mov" << true << "/home/u/"
+                                       << "/home/u/clip_Stamped.mov";
+}
+
+void TestStampCommand::outputPath() {
+    QFETCH(PathStyle, style);
+    QFETCH(QString, source);
+    QFETCH(bool, saveToFolder);
+    QFETCH(QString, folder);
+    QTEST(OutputPathFor(source, saveToFolder, folder, style), "expected");
+}
+
+void TestStampCommand::outputNeverNamesTheSourceWrittenAnotherWay_data() {
+    QTest::addColumn<QString>("folderForm");
+    QTest::newRow("dot segment") << "%1/.";
+    QTest::newRow("doubled separator inside") << "%1/../%2";
+    QTest::newRow("symlink") << "%1/link";
+}
+
+void TestStampCommand::outputNeverNamesTheSourceWrittenAnotherWay() {
+    QFETCH(QString, folderForm);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("clip.mp4"));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QFile::link(dir.path(), dir.filePath(QStringLiteral("link"))));
+    const QString folder = folderForm.arg(dir.path(), QFileInfo(dir.path()).fileName());
+    const QString output = OutputPathFor(source, true, folder);
+    QVERIFY2(output.endsWith(QStringLiteral("clip_Stamped.mp4")), qPrintable(output));
+}
+
+void TestStampCommand::fourForms_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("background");
+    QTest::addColumn<QString>("expected");
+    const QString filter = QStringLiteral(
+        "\"yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:x=(w-tw): "
+        "y=h-(1*lh):fontsize=24:fontcolor=0xFFFFFF");
+    const QString box = QStringLiteral(":boxcolor=0x000000@1:box=1");
+    QTest::newRow("mp4 transparent")
+        << "/v/clip.mp4" << 1
+        << QStringLiteral("\"/usr/bin/ffmpeg\" -i \"/v/clip.mp4\" -crf 23 -vf ") + filter +
+               QStringLiteral("\" -preset ultrafast \"/v/clip_Stamped.mp4\"");
+    QTest::newRow("mp4 box") << "/v/clip.mp4" << 2
+                             << QStringLiteral(
+                                    "\"/usr/bin/ffmpeg\" -i \"/v/clip.mp4\" -crf 23 -vf ") +
+                                    filter + box +
+                                    QStringLiteral("\" -preset ultrafast \"/v/clip_Stamped.mp4\"");
+    QTest::newRow("other transparent")
+        << "/v/clip.avi" << 1
+        << QStringLiteral("\"/usr/bin/ffmpeg\" -i \"/v/clip.avi\" -vf ") + filter +
+               QStringLiteral("\" -q:v 1 \"/v/clip_Stamped.avi\"");
+    QTest::newRow("other box") << "/v/clip.avi" << 2
+                               << QStringLiteral("\"/usr/bin/ffmpeg\" -i \"/v/clip.avi\" -vf ") +
+                                      filter + box +
+                                      QStringLiteral("\" -q:v 1 \"/v/clip_Stamped.avi\"");
+}
+
+void TestStampCommand::fourForms() {
+    QFETCH(QString, source);
+    QFETCH(int, background);
+    StampOptions options;
+    options.BackgroundType = background;
+    options.FontColor = 16777215;
+    options.BoxColor = 0;
+    const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"),
+                                PlacementText(QStringLiteral("Lower-right")),
+                                EscapeFontFile(QStringLiteral("/f/Arial.ttf")), 24};
+    const StampCommand command =
+        BuildStampCommand(run, source, options, EscapeStampText(QStringLiteral("Hello")),
+                          QStringLiteral("25"), OutputPathFor(source, false, {}));
+    QTEST(command.text(), "expected");
+}
+
+void TestStampCommand::argumentsComeFromTheSamePieces() {
+    StampOptions options;
+    const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"), QString(),
+                                EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
+    const QString source = QStringLiteral("/v/-odd \"name\".mp4");
+    const ProcessCommand command =
+        BuildStampCommand(run, source, options, EscapeStampText(QStringLiteral("x")),
+                          QStringLiteral("25"), QStringLiteral("/o/out.mp4"))
+            .processCommand();
+    QCOMPARE(command.program, QStringLiteral("/usr/bin/ffmpeg"));
+    QCOMPARE(command.arguments.size(), 9);
+    QCOMPARE(command.arguments.at(0), QStringLiteral("-i"));
+    QCOMPARE(command.arguments.at(1), source);
+    QVERIFY(command.arguments.at(5).contains(QStringLiteral(":rate=25:fontsize=24")));
+    QCOMPARE(command.arguments.last(), QStringLiteral("/o/out.mp4"));
+}
+
+void TestStampCommand::escapingOfTheReadableExample() {
+    // Each reader removes one level: graph (\\ -> \), option value (\' -> '), expansion.
+    QCOMPARE(EscapeStampText(QStringLiteral("It's 10:30 [live]")),
+             QStringLiteral("It\\\\\\'s\\\\ 10\\\\:30\\\\ \\[live\\]"));
+    QCOMPARE(EscapeStampText(QStringLiteral("50%")), QStringLiteral("50\\\\\\\\%"));
+}
+
+QTEST_GUILESS_MAIN(TestStampCommand)
+#include "TestStampCommand.moc"

@@ -1,0 +1,93 @@
+#include "EncoderFixtures.h"
+
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace orvelle::test {
+
+QString encoderPath() {
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+}
+
+int runEncoder(const QStringList& arguments, QByteArray* output, QByteArray* errors) {
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(encoderPath(),
+                  QStringList{QStringLiteral("-nostdin"), QStringLiteral("-y")} + arguments);
+    process.waitForFinished(-1);
+    if (output)
+        *output = process.readAllStandardOutput();
+    if (errors)
+        *errors = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+void makeClip(const QString& path, const QString& source, int frames, const QSize& size, int rate) {
+    QByteArray errors;
+    const QString lavfi = QStringLiteral("%1:size=%2x%3:rate=%4")
+                              .arg(source)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(rate);
+    const int code =
+        runEncoder({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), lavfi,
+                    QStringLiteral("-frames:v"), QString::number(frames),
+                    QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path},
+                   nullptr, &errors);
+    if (code != 0)
+        qFatal("could not make clip %s: %s", qPrintable(path), errors.constData());
+}
+
+QByteArray decodeFrame(const QString& path, const QString& filter) {
+    QStringList arguments = {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                             path};
+    if (!filter.isEmpty())
+        arguments += {QStringLiteral("-vf"), filter};
+    arguments += {QStringLiteral("-frames:v"), QStringLiteral("1"),        QStringLiteral("-f"),
+                  QStringLiteral("rawvideo"),  QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+                  QStringLiteral("-")};
+    QByteArray frame;
+    QByteArray errors;
+    if (runEncoder(arguments, &frame, &errors) != 0)
+        qWarning("decoding %s failed: %s", qPrintable(path), errors.constData());
+    return frame;
+}
+
+namespace {
+
+QString probeValue(const QString& path, const QString& entries) {
+    QProcess probe;
+    probe.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                 QStringLiteral("-show_entries"), entries, QStringLiteral("-of"),
+                 QStringLiteral("csv=p=0"), path});
+    probe.waitForFinished(-1);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+int frameCount(const QString& path) {
+    return probeValue(path, QStringLiteral("stream=nb_read_frames")).toInt();
+}
+
+QSize frameSize(const QString& path) {
+    const QStringList parts =
+        probeValue(path, QStringLiteral("stream=width,height")).split(QLatin1Char(','));
+    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+}
+
+double channelMean(const QByteArray& rgb, const QSize& size, const QRect& area, int channel) {
+    if (rgb.size() < size.width() * size.height() * 3 || area.isEmpty())
+        return -1;
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += static_cast<unsigned char>(rgb[(y * size.width() + x) * 3 + channel]);
+    return sum / (area.width() * area.height());
+}
+
+} // namespace orvelle::test
