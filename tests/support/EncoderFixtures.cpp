@@ -26,8 +26,10 @@ int runEncoder(const QStringList& arguments, QByteArray* output, QByteArray* err
 
 void makeClip(const QString& path, const QString& source, int frames, const QSize& size, int rate) {
     QByteArray errors;
-    const QString lavfi = QStringLiteral("%1:size=%2x%3:rate=%4")
+    const QChar joiner = source.contains(QLatin1Char('=')) ? QLatin1Char(':') : QLatin1Char('=');
+    const QString lavfi = QStringLiteral("%1%2size=%3x%4:rate=%5")
                               .arg(source)
+                              .arg(joiner)
                               .arg(size.width())
                               .arg(size.height())
                               .arg(rate);

@@ -1,0 +1,162 @@
+#include "CliOptions.h"
+
+#include "ColorValue.h"
+#include "Placement.h"
+#include "StampTextResolver.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace orvelle {
+
+namespace {
+
+std::optional<ColorValue> parseColor(QString text) {
+    if (text.startsWith(QLatin1Char('#')))
+        text.remove(0, 1);
+    static const QRegularExpression sixHexDigits(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+    if (!sixHexDigits.match(text).hasMatch())
+        return std::nullopt;
+    const uint rgb = text.toUInt(nullptr, 16);
+    return colorValue(int(rgb >> 16), int(rgb >> 8), int(rgb));
+}
+
+std::optional<int> parseWhole(const QString& text, int low, int high) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// Options that take a value, by their name without dashes.
+const QStringList& valueOptions() {
+    static const QStringList names = {QStringLiteral("text"),     QStringLiteral("kind"),
+                                      QStringLiteral("position"), QStringLiteral("font"),
+                                      QStringLiteral("size"),     QStringLiteral("color"),
+                                      QStringLiteral("box"),      QStringLiteral("out")};
+    return names;
+}
+
+QString applyOption(CliOptions& options, const QString& name, const QString& value) {
+    StampOptions& stamp = options.stamp;
+    if (name == QStringLiteral("text")) {
+        stamp.StampText = value;
+    } else if (name == QStringLiteral("kind")) {
+        const auto kind = parseWhole(value, 0, int(stampKindNames().size()) - 1);
+        if (!kind)
+            return QStringLiteral("--kind takes a number from 0 to 15, not \"%1\"").arg(value);
+        stamp.StampKind = *kind;
+    } else if (name == QStringLiteral("position")) {
+        if (!positionNames().contains(value))
+            return QStringLiteral("--position takes one of: %1")
+                .arg(positionNames().join(QStringLiteral(", ")));
+        stamp.Position = value;
+    } else if (name == QStringLiteral("font")) {
+        if (value.trimmed().isEmpty())
+            return QStringLiteral("--font needs a font name");
+        stamp.FontName = value;
+    } else if (name == QStringLiteral("size")) {
+        const auto size = parseWhole(value, 1, 1000);
+        if (!size)
+            return QStringLiteral(
+                       "--size takes a whole number of points from 1 to 1000, not \"%1\"")
+                .arg(value);
+        stamp.FontSize = *size;
+    } else if (name == QStringLiteral("color") || name == QStringLiteral("box")) {
+        const auto color = parseColor(value);
+        if (!color)
+            return QStringLiteral("--%1 takes six hexadecimal digits RRGGBB, not \"%2\"")
+                .arg(name, value);
+        if (name == QStringLiteral("color")) {
+            stamp.FontColor = *color;
+        } else {
+            stamp.BoxColor = *color;
+            stamp.BackgroundType = StampOptions::SolidBox;
+        }
+    } else if (name == QStringLiteral("out")) {
+        stamp.SaveToFolder = true;
+        stamp.OutputFolder = QFileInfo(value).absoluteFilePath();
+    }
+    return {};
+}
+
+} // namespace
+
+CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& defaults) {
+    CliOptions options;
+    options.stamp = defaults;
+    bool filesOnly = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (filesOnly || !argument.startsWith(QStringLiteral("--"))) {
+            options.files.append(QFileInfo(argument).absoluteFilePath());
+            continue;
+        }
+        if (argument == QStringLiteral("--")) {
+            filesOnly = true;
+            continue;
+        }
+        QString name = argument.mid(2);
+        QString value;
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool inlineValue = equals >= 0;
+        if (inlineValue) {
+            value = name.mid(equals + 1);
+            name.truncate(equals);
+        }
+        if (name == QStringLiteral("help")) {
+            options.help = true;
+        } else if (name == QStringLiteral("dry-run")) {
+            options.dryRun = true;
+        } else if (valueOptions().contains(name)) {
+            if (!inlineValue) {
+                if (++i >= arguments.size()) {
+                    options.error = QStringLiteral("--%1 needs a value").arg(name);
+                    return options;
+                }
+                value = arguments[i];
+            }
+            options.error = applyOption(options, name, value);
+            if (!options.error.isEmpty())
+                return options;
+        } else {
+            options.error = QStringLiteral("unknown option %1").arg(argument);
+            return options;
+        }
+    }
+    if (options.files.isEmpty() && !options.help)
+        options.error = QStringLiteral("no video files given");
+    return options;
+}
+
+QString cliUsageText() {
+    QString kinds;
+    for (qsizetype i = 0; i < stampKindNames().size(); ++i)
+        kinds += QStringLiteral("                    %1  %2\n").arg(i, 2).arg(stampKindNames()[i]);
+    return QStringLiteral("Usage: orvelle-cli [OPTIONS] FILE...\n"
+                          "Burns a text stamp into every FILE with the installed FFmpeg.\n"
+                          "The defaults are the choices last made in the Orvelle window.\n\n"
+                          "  --text T        the stamp text for kind 0\n"
+                          "  --kind N        what to stamp, 0 to 15:\n") +
+           kinds +
+           QStringLiteral(
+               "  --position NAME where: %1\n"
+               "  --font NAME     the font face\n"
+               "  --size N        the font size in points\n"
+               "  --color RRGGBB  the text colour, six hex digits red-green-blue\n"
+               "  --box RRGGBB    draw the text on a solid box of this colour\n"
+               "                  (without it the background is transparent)\n"
+               "  --out DIR       save the results into DIR under their own names\n"
+               "                  (without it: next to each source as NAME_Stamped.EXT)\n"
+               "  --dry-run       print each file's command line, one per line; stamp nothing\n"
+               "  --help          show this text\n\n"
+               "Progress goes to standard error.\n"
+               "Exit status: 0 every file was stamped, 1 a file could not be stamped,\n"
+               "2 the arguments are wrong.\n")
+               .arg(positionNames().join(QStringLiteral(", ")));
+}
+
+} // namespace orvelle

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "StampOptions.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace orvelle {
+
+// What orvelle-cli was asked to do.
+struct CliOptions {
+    StampOptions stamp;
+    QStringList files;
+    bool dryRun = false;
+    bool help = false;
+    // Set when the arguments are wrong: what is wrong, for the user.
+    QString error;
+};
+
+// Reads the arguments (without the program name) over `defaults`.
+CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& defaults);
+
+QString cliUsageText();
+
+} // namespace orvelle

@@ -1,0 +1,119 @@
+#include "StampTextResolver.h"
+
+#include "Failure.h"
+#include "FileTimes.h"
+#include "GuardedProcedure.h"
+#include "LocaleFormats.h"
+#include "PathHelpers.h"
+
+namespace orvelle {
+
+namespace {
+
+const QString kLocation = QStringLiteral("in Vantrel2021/08/31.Form1.StampCombo ");
+constexpr int kFinalTextLine = 8;
+
+enum Kind {
+    OwnText,
+    Time,
+    Date,
+    TimeAndDate,
+    FileName,
+    FileNameWithoutExtension,
+    FullPath,
+    DateCreated,
+    DateModified,
+    DateAccessed,
+    TimeCreated,
+    TimeModified,
+    TimeAccessed,
+    DateTimeCreated,
+    DateTimeModified,
+    DateTimeAccessed,
+    KindCount
+};
+
+// Date, time and date-and-time kinds come in threes: created, modified, accessed.
+QDateTime fileTime(int kind, const QString& path) {
+    using Query = std::optional<QDateTime> (*)(const QString&);
+    static const Query queries[] = {GetFileDateCreated, GetFileDateModified, GetFileDateAccessed};
+    const auto time = queries[(kind - DateCreated) % 3](path);
+    if (!time)
+        throw Failure(QStringLiteral("File not found: %1").arg(path));
+    return *time;
+}
+
+QString fileText(int kind, const QString& path, const QLocale& locale) {
+    switch (kind) {
+    case FileName:
+        return FileNameOf(path);
+    case FileNameWithoutExtension:
+        return StripExtension(FileNameOf(path));
+    case FullPath:
+        return path;
+    default:
+        break;
+    }
+    const QDateTime time = fileTime(kind, path);
+    if (kind <= DateAccessed)
+        return shortDateText(time.date(), locale);
+    if (kind <= TimeAccessed)
+        return timeWordText(time.time(), locale);
+    return timeWordText(time.time(), locale) + QLatin1Char(' ') +
+           shortDateText(time.date(), locale);
+}
+
+QString placeholderOf(int kind) {
+    return kind <= FullPath ? QStringLiteral("Filename") : stampKindNames().at(kind);
+}
+
+} // namespace
+
+const QStringList& stampKindNames() {
+    static const QStringList names = {
+        QStringLiteral("Stamp your text on all images"),
+        QStringLiteral("Stamp time on all images"),
+        QStringLiteral("Stamp date on all images"),
+        QStringLiteral("Stamp time and date on all images"),
+        QStringLiteral("Stamp filename on all images"),
+        QStringLiteral("Stamp filename on all images without extension"),
+        QStringLiteral("Stamp full path on all images"),
+        QStringLiteral("Date Created"),
+        QStringLiteral("Date Modified"),
+        QStringLiteral("Date Accessed"),
+        QStringLiteral("Time Created"),
+        QStringLiteral("Time Modified"),
+        QStringLiteral("Time Accessed"),
+        QStringLiteral("Date and Time Created"),
+        QStringLiteral("Date and Time Modified"),
+        QStringLiteral("Date and Time Accessed"),
+    };
+    return names;
+}
+
+QString StampCombo(int kind, const QString& current, bool resetOwnText,
+                   const std::optional<QString>& subject, ErrorReporter& reporter,
+                   const QDateTime& now, const QLocale& locale) {
+    if (kind < 0 || kind >= KindCount)
+        return current;
+    switch (kind) {
+    case OwnText:
+        return resetOwnText ? QStringLiteral("Your text goes here") : current;
+    case Time:
+        return longTimeText(now.time(), locale);
+    case Date:
+        return shortDateText(now.date(), locale);
+    case TimeAndDate:
+        return generalDateText(now, locale);
+    default:
+        break;
+    }
+    QString text = placeholderOf(kind);
+    if (subject)
+        GuardedProcedure(reporter, kLocation).step(kFinalTextLine, [&] {
+            text = fileText(kind, *subject, locale);
+        });
+    return text;
+}
+
+} // namespace orvelle

@@ -1,0 +1,142 @@
+#include "LocaleFormats.h"
+#include "RecordingErrorReporter.h"
+#include "StampTextResolver.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvelle;
+
+class TestStampTextResolver : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void kinds_data();
+    void kinds();
+    void emptyListKeepsPlaceholder_data();
+    void emptyListKeepsPlaceholder();
+    void missingFileIsReported();
+    void ownText();
+    void kindOutOfRangeChangesNothing();
+    void midnightHasATime();
+    void localeWithSpacesInDates();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_clip;
+    const QDateTime m_now{QDate(2024, 2, 29), QTime(9, 7, 5)};
+    const QLocale m_us{QLocale::English, QLocale::UnitedStates};
+};
+
+void TestStampTextResolver::initTestCase() {
+    m_clip = m_dir.filePath(QStringLiteral("holiday.final.mp4"));
+    QFile file(m_clip);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2021, 8, 31), QTime(14, 5, 33)),
+                             QFileDevice::FileModificationTime));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2021, 12, 3), QTime(8, 0, 9)),
+                             QFileDevice::FileAccessTime));
+}
+
+void TestStampTextResolver::kinds_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("time") << 1 << "9:07:05 AM";
+    QTest::newRow("date") << 2 << "2/29/2024";
+    QTest::newRow("time and date") << 3 << "2/29/2024 9:07:05 AM";
+    QTest::newRow("file name") << 4 << "holiday.final.mp4";
+    QTest::newRow("file name without extension") << 5 << "holiday.final";
+    QTest::newRow("date modified") << 8 << "8/31/2021";
+    QTest::newRow("date accessed") << 9 << "12/3/2021";
+    QTest::newRow("time modified") << 11 << "2:05:33";
+    QTest::newRow("time accessed") << 12 << "8:00:09";
+    QTest::newRow("date and time modified") << 14 << "2:05:33 8/31/2021";
+    QTest::newRow("date and time accessed") << 15 << "8:00:09 12/3/2021";
+}
+
+void TestStampTextResolver::kinds() {
+    QFETCH(int, kind);
+    test::RecordingErrorReporter reporter;
+    QTEST(StampCombo(kind, QStringLiteral("mine"), false, m_clip, reporter, m_now, m_us),
+          "expected");
+    QVERIFY(reporter.reports.isEmpty());
+    QCOMPARE(StampCombo(6, {}, false, m_clip, reporter, m_now, m_us), m_clip);
+}
+
+void TestStampTextResolver::emptyListKeepsPlaceholder_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file name") << 4 << "Filename";
+    QTest::newRow("full path") << 6 << "Filename";
+    QTest::newRow("date created") << 7 << "Date Created";
+    QTest::newRow("time accessed") << 12 << "Time Accessed";
+    QTest::newRow("date and time accessed") << 15 << "Date and Time Accessed";
+}
+
+void TestStampTextResolver::emptyListKeepsPlaceholder() {
+    QFETCH(int, kind);
+    test::RecordingErrorReporter reporter;
+    QTEST(StampCombo(kind, QStringLiteral("mine"), true, std::nullopt, reporter, m_now, m_us),
+          "expected");
+    QVERIFY(reporter.reports.isEmpty());
+}
+
+void TestStampTextResolver::missingFileIsReported() {
+    test::RecordingErrorReporter reporter;
+    const QString gone = m_dir.filePath(QStringLiteral("gone.mp4"));
+    QCOMPARE(StampCombo(10, {}, false, gone, reporter, m_now, m_us),
+             QStringLiteral("Time Created"));
+    QCOMPARE(reporter.reports.size(), 1);
+    QCOMPARE(reporter.reports[0].location,
+             QStringLiteral("in Vantrel2021/08/31.Form1.StampCombo "));
+    QVERIFY(reporter.reports[0].line > 0);
+}
+
+void TestStampTextResolver::ownText() {
+    test::RecordingErrorReporter reporter;
+    QCOMPARE(StampCombo(0, QStringLiteral("mine"), true, m_clip, reporter),
+             QStringLiteral("Your text goes here"));
+    QCOMPARE(StampCombo(0, QStringLiteral("mine"), false, m_clip, reporter),
+             QStringLiteral("mine"));
+}
+
+void TestStampTextResolver::kindOutOfRangeChangesNothing() {
+    test::RecordingErrorReporter reporter;
+    QCOMPARE(StampCombo(-1, QStringLiteral("mine"), true, m_clip, reporter),
+             QStringLiteral("mine"));
+    QCOMPARE(StampCombo(16, QStringLiteral("mine"), true, m_clip, reporter),
+             QStringLiteral("mine"));
+}
+
+void TestStampTextResolver::midnightHasATime() {
+    const QString path = m_dir.filePath(QStringLiteral("midnight.mp4"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2021, 8, 31), QTime(0, 0)),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    test::RecordingErrorReporter reporter;
+    QCOMPARE(StampCombo(11, {}, false, path, reporter, m_now, m_us), QStringLiteral("12:00:00"));
+    QCOMPARE(StampCombo(14, {}, false, path, reporter, m_now, m_us),
+             QStringLiteral("12:00:00 8/31/2021"));
+    QVERIFY(reporter.reports.isEmpty());
+    // The general date of the clock kind keeps the date alone at midnight.
+    QCOMPARE(generalDateText(QDateTime(QDate(2021, 8, 31), QTime(0, 0)), m_us),
+             QStringLiteral("8/31/2021"));
+}
+
+void TestStampTextResolver::localeWithSpacesInDates() {
+    // Hungarian writes dates with spaces ("2021. 08. 31."): the date word is still whole.
+    const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
+    test::RecordingErrorReporter reporter;
+    const QString date = StampCombo(8, {}, false, m_clip, reporter, m_now, hungarian);
+    QCOMPARE(date, shortDateText(QDate(2021, 8, 31), hungarian));
+    QVERIFY2(date.contains(QStringLiteral("2021")) && date.contains(QStringLiteral("31")),
+             qPrintable(date));
+    const QString time = StampCombo(11, {}, false, m_clip, reporter, m_now, hungarian);
+    QCOMPARE(time, QStringLiteral("14:05:33"));
+}
+
+QTEST_GUILESS_MAIN(TestStampTextResolver)
+#include "TestStampTextResolver.moc"
