@@ -148,7 +148,9 @@ void TestStampCommand::outputNeverNamesTheSourceWrittenAnotherWay() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QVERIFY(QFile::link(dir.path(), dir.filePath(QStringLiteral("link"))));
-    const QString folder = folderForm.arg(dir.path(), QFileInfo(dir.path()).fileName());
+    const QString folder = QString(folderForm)
+                               .replace(QStringLiteral("%1"), dir.path())
+                               .replace(QStringLiteral("%2"), QFileInfo(dir.path()).fileName());
     const QString output = OutputPathFor(source, true, folder);
     QVERIFY2(output.endsWith(QStringLiteral("clip_Stamped.mp4")), qPrintable(output));
 }

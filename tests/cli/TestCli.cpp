@@ -1,0 +1,152 @@
+#include "EncoderFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// Drives the real orvelle-cli program.
+class TestCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void wrongUsage_data();
+    void wrongUsage();
+    void help();
+    void dryRunPrintsAndWritesNothing();
+    void exitStatus();
+    void stopEndsTheEncoderAndRemovesPartialOutput();
+
+private:
+    struct Finished {
+        int code = -1;
+        QString out;
+        QString err;
+    };
+    Finished runCli(const QStringList& arguments);
+    QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void TestCli::init() {
+    m_dir.reset(new QTemporaryDir);
+}
+
+TestCli::Finished TestCli::runCli(const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(ORVELLE_CLI_PROGRAM), arguments);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString TestCli::clip(const QString& name, int frames, const QSize& size) {
+    const QString path = m_dir->filePath(name);
+    orvelle::test::makeClip(path, QStringLiteral("testsrc"), frames, size);
+    return path;
+}
+
+void TestCli::wrongUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no files") << QStringList{QStringLiteral("--text"), QStringLiteral("x")}
+                              << "no video files";
+    QTest::newRow("kind too large")
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("16"), QStringLiteral("a.mp4")}
+        << "--kind";
+    QTest::newRow("position in other case")
+        << QStringList{QStringLiteral("--position=lower-right"), QStringLiteral("a.mp4")}
+        << "--position";
+    QTest::newRow("colour by name")
+        << QStringList{QStringLiteral("--color"), QStringLiteral("red"), QStringLiteral("a.mp4")}
+        << "--color";
+    QTest::newRow("size zero") << QStringList{QStringLiteral("--size"), QStringLiteral("0"),
+                                              QStringLiteral("a.mp4")}
+                               << "--size";
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.mp4")} << "--bogus";
+    QTest::newRow("missing value")
+        << QStringList{QStringLiteral("a.mp4"), QStringLiteral("--box")} << "--box";
+}
+
+void TestCli::wrongUsage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, says);
+    const Finished finished = runCli(arguments);
+    QCOMPARE(finished.code, 2);
+    QVERIFY2(finished.err.contains(says), qPrintable(finished.err));
+    QVERIFY(QDir(m_dir->path()).isEmpty());
+}
+
+void TestCli::help() {
+    const Finished finished = runCli({QStringLiteral("--help")});
+    QCOMPARE(finished.code, 0);
+    for (const char* option : {"--text", "--kind", "--position", "--font", "--size", "--color",
+                               "--box", "--out", "--dry-run"})
+        QVERIFY2(finished.out.contains(QLatin1String(option)), option);
+}
+
+void TestCli::dryRunPrintsAndWritesNothing() {
+    const QString a = clip(QStringLiteral("a.mp4"));
+    const QString b = clip(QStringLiteral("b b.avi"));
+    const Finished finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--box=FFFFFF"),
+                                      QStringLiteral("a.mp4"), QStringLiteral("b b.avi")});
+    QCOMPARE(finished.code, 0);
+    const QStringList lines = finished.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(QStringLiteral(" -i \"") + a + QStringLiteral("\" -crf 23 -vf ")),
+             qPrintable(lines[0]));
+    QVERIFY(lines[0].endsWith(QStringLiteral("-preset ultrafast \"") +
+                              m_dir->filePath(QStringLiteral("a_Stamped.mp4\""))));
+    QVERIFY(lines[1].contains(QStringLiteral("boxcolor=0xFFFFFF@1:box=1\" -q:v 1 \"")));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);
+    QVERIFY(QFile::exists(b));
+}
+
+void TestCli::exitStatus() {
+    clip(QStringLiteral("good.mp4"));
+    QDir(m_dir->path()).mkdir(QStringLiteral("out"));
+    Finished finished =
+        runCli({QStringLiteral("--out"), QStringLiteral("out"), QStringLiteral("good.mp4")});
+    QCOMPARE(finished.code, 0);
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("out/good.mp4"))));
+    QVERIFY2(finished.err.contains(QStringLiteral("Done.")), qPrintable(finished.err));
+
+    QFile broken(m_dir->filePath(QStringLiteral("broken.avi")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("garbage");
+    broken.close();
+    finished = runCli({QStringLiteral("broken.avi"), QStringLiteral("good.mp4")});
+    QCOMPARE(finished.code, 1);
+    QVERIFY(finished.err.contains(QStringLiteral("1 file could not be stamped")));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("good_Stamped.mp4"))));
+}
+
+void TestCli::stopEndsTheEncoderAndRemovesPartialOutput() {
+    // Big enough that the encoder is still writing when the stop arrives.
+    clip(QStringLiteral("long.avi"), 1500, QSize(1280, 720));
+    const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(ORVELLE_CLI_PROGRAM), {QStringLiteral("long.avi")});
+    QVERIFY(process.waitForStarted());
+    const bool writing = QTest::qWaitFor([&] { return QFileInfo(output).size() > 0; }, 120000);
+    if (!writing || process.state() != QProcess::Running)
+        QSKIP("the encode ended before it could be stopped");
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("long.avi"))));
+    QCOMPARE(QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), output}), 1);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "TestCli.moc"

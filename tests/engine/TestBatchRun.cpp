@@ -1,0 +1,322 @@
+#include "BatchRun.h"
+#include "EncoderFixtures.h"
+#include "EncoderLocator.h"
+#include "ScriptedBatchHost.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvelle;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QSize kSize(160, 120);
+constexpr int kFrames = 5;
+constexpr int kRed = 0;
+constexpr int kGreen = 1;
+
+const QRect kTopLeft(2, 2, 8, 6);
+const QRect kBottomRight(kSize.width() - 10, kSize.height() - 12, 8, 6);
+
+QByteArray digestOf(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestBatchRun : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void stampsWhereAsked_data();
+    void stampsWhereAsked();
+    void secondRunReplacesOldOutput();
+    void awkwardNames_data();
+    void awkwardNames();
+    void sourceSurvivesItsFolderWrittenAnotherWay_data();
+    void sourceSurvivesItsFolderWrittenAnotherWay();
+    void unreadableFileIsReportedAndRunGoesOn();
+    void progressMessagesAndRestoredText();
+    void refusals();
+    void removedEntryIsSkipped();
+    void secondStartDuringRunIsIgnored();
+    void missingEncoderIsSaidOnce();
+
+private:
+    QString clip(const QString& name, const QString& source = QStringLiteral("color=c=black"));
+    StampOptions boxOptions(const QString& position, ColorValue box) const;
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void TestBatchRun::initTestCase() {
+    QVERIFY2(!test::encoderPath().isEmpty(), "ffmpeg is needed");
+}
+
+void TestBatchRun::init() {
+    m_dir.reset(new QTemporaryDir);
+}
+
+QString TestBatchRun::clip(const QString& name, const QString& source) {
+    const QString path = m_dir->filePath(name);
+    test::makeClip(path, source, kFrames, kSize);
+    return path;
+}
+
+StampOptions TestBatchRun::boxOptions(const QString& position, ColorValue box) const {
+    StampOptions options;
+    options.SaveToFolder = false;
+    options.Position = position;
+    options.FontName = QStringLiteral("DejaVu Sans");
+    options.FontSize = 16;
+    options.StampText = QStringLiteral("Stamp");
+    options.BackgroundType = StampOptions::SolidBox;
+    // Text and box of one colour, so the stamped area is even and easy to measure.
+    options.FontColor = box;
+    options.BoxColor = box;
+    return options;
+}
+
+void TestBatchRun::stampsWhereAsked_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QRect>("stamped");
+    QTest::addColumn<QRect>("untouched");
+    QTest::newRow("mp4 lower-right") << "a.mp4"
+                                     << "Lower-right" << kBottomRight << kTopLeft;
+    QTest::newRow("avi lower-right") << "b.avi"
+                                     << "Lower-right" << kBottomRight << kTopLeft;
+    QTest::newRow("mov upper-left") << "c.mov"
+                                    << "Upper-left" << kTopLeft << kBottomRight;
+}
+
+void TestBatchRun::stampsWhereAsked() {
+    QFETCH(QString, name);
+    QFETCH(QString, position);
+    QFETCH(QRect, stamped);
+    QFETCH(QRect, untouched);
+    const QString source = clip(name);
+    test::ScriptedBatchHost host({source});
+    host.options = boxOptions(position, colorValue(255, 255, 255));
+    const BatchResult result = BatchRun(host).start();
+    QVERIFY(result.allStamped());
+    QCOMPARE(result.stamped, 1);
+    QCOMPARE(host.messages, QStringList{QStringLiteral("Done.")});
+
+    const QString output = m_dir->filePath(QFileInfo(name).completeBaseName() +
+                                           QStringLiteral("_Stamped.") + QFileInfo(name).suffix());
+    QVERIFY(QFile::exists(output));
+    QCOMPARE(test::frameCount(output), kFrames);
+    QCOMPARE(test::frameSize(output), kSize);
+    const QByteArray before = test::decodeFrame(source);
+    const QByteArray after = test::decodeFrame(output);
+    QVERIFY(test::channelMean(before, kSize, stamped, kGreen) < 30);
+    QVERIFY(test::channelMean(after, kSize, stamped, kGreen) > 200);
+    QVERIFY(test::channelMean(after, kSize, untouched, kRed) < 30);
+}
+
+void TestBatchRun::secondRunReplacesOldOutput() {
+    const QString source = clip(QStringLiteral("again.mp4"));
+    const QString output = m_dir->filePath(QStringLiteral("again_Stamped.mp4"));
+    test::ScriptedBatchHost host({source});
+    host.options = boxOptions(QStringLiteral("Lower-right"), colorValue(255, 255, 255));
+    QVERIFY(BatchRun(host).start().allStamped());
+    QFile::setPermissions(output, QFileDevice::ReadOwner);
+    host.options.BoxColor = colorValue(0, 0, 255);
+    host.options.FontColor = colorValue(0, 0, 255);
+    QVERIFY(BatchRun(host).start().allStamped());
+    const QByteArray after = test::decodeFrame(output);
+    QVERIFY(test::channelMean(after, kSize, kBottomRight, kGreen) < 60);
+    QVERIFY(test::channelMean(after, kSize, kBottomRight, 2) > 200);
+}
+
+void TestBatchRun::awkwardNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stampedName");
+    QTest::newRow("spaces") << "my holiday clip.mp4"
+                            << "my holiday clip_Stamped.mp4";
+    QTest::newRow("quotes") << "say \"cheese\".avi"
+                            << "say \"cheese\"_Stamped.avi";
+    QTest::newRow("apostrophe") << "Bob's clip.mp4"
+                                << "Bob's clip_Stamped.mp4";
+    QTest::newRow("colon and brackets") << "10:30 [live].mov"
+                                        << "10:30 [live]_Stamped.mov";
+    QTest::newRow("percent and comma") << "100%, done;.mp4"
+                                       << "100%, done;_Stamped.mp4";
+    QTest::newRow("non-ASCII") << QStringLiteral("Grüße 東京.mp4")
+                               << QStringLiteral("Grüße 東京_Stamped.mp4");
+    QTest::newRow("leading dash") << "-vf.mp4"
+                                  << "-vf_Stamped.mp4";
+}
+
+void TestBatchRun::awkwardNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, stampedName);
+    const QString source = clip(name, QStringLiteral("testsrc"));
+    test::ScriptedBatchHost host({source});
+    host.options = boxOptions(QStringLiteral("Center"), colorValue(255, 255, 255));
+    host.options.StampKind = 4; // the file name, so the name itself passes through the filter
+    const BatchResult result = BatchRun(host).start();
+    QVERIFY2(result.allStamped(), qPrintable(host.messages.join(QLatin1Char('\n'))));
+    QCOMPARE(host.stampTexts, QStringList{name});
+    const QString output = m_dir->filePath(stampedName);
+    QVERIFY(QFile::exists(output));
+    QCOMPARE(test::frameCount(output), kFrames);
+}
+
+void TestBatchRun::sourceSurvivesItsFolderWrittenAnotherWay_data() {
+    QTest::addColumn<QString>("folderForm");
+    QTest::newRow("trailing separator") << "%1/";
+    QTest::newRow("dot segment") << "%1/./";
+    QTest::newRow("parent and back") << "%1/../%2";
+    QTest::newRow("symlink") << "%1/link";
+}
+
+void TestBatchRun::sourceSurvivesItsFolderWrittenAnotherWay() {
+    QFETCH(QString, folderForm);
+    const QString source = clip(QStringLiteral("keep.mp4"), QStringLiteral("testsrc"));
+    const QByteArray digest = digestOf(source);
+    QVERIFY(QFile::link(m_dir->path(), m_dir->filePath(QStringLiteral("link"))));
+    test::ScriptedBatchHost host({source});
+    host.options = boxOptions(QStringLiteral("Center"), colorValue(255, 255, 255));
+    host.options.SaveToFolder = true;
+    host.options.OutputFolder =
+        QString(folderForm)
+            .replace(QStringLiteral("%1"), m_dir->path())
+            .replace(QStringLiteral("%2"), QFileInfo(m_dir->path()).fileName());
+    QVERIFY(BatchRun(host).start().allStamped());
+    QCOMPARE(digestOf(source), digest);
+    QCOMPARE(test::frameCount(source), kFrames);
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("keep_Stamped.mp4"))));
+}
+
+void TestBatchRun::unreadableFileIsReportedAndRunGoesOn() {
+    const QString bad = m_dir->filePath(QStringLiteral("broken.mp4"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("this is no video");
+    file.close();
+    const QString good = clip(QStringLiteral("good.avi"));
+    test::ScriptedBatchHost host({bad, good});
+    host.options = boxOptions(QStringLiteral("Center"), colorValue(255, 255, 255));
+    const BatchResult result = BatchRun(host).start();
+    QVERIFY(!result.allStamped());
+    QCOMPARE(result.stamped, 1);
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].source, bad);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("broken_Stamped.mp4"))));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("good_Stamped.avi"))));
+    QCOMPARE(host.messages.size(), 1);
+    QVERIFY(host.messages[0].startsWith(
+        QStringLiteral("Done.\n\n1 file could not be stamped:\nbroken.mp4: ")));
+    QVERIFY(host.messages[0].contains(QStringLiteral("Invalid data")));
+}
+
+void TestBatchRun::progressMessagesAndRestoredText() {
+    QStringList files;
+    for (const char* name : {"p1.mp4", "p2.mp4", "p3.mp4", "p4.mp4"})
+        files << clip(QString::fromLatin1(name));
+    test::ScriptedBatchHost host(files);
+    host.options = boxOptions(QStringLiteral("Center"), colorValue(255, 255, 255));
+    host.options.StampKind = 4;
+    host.options.StampText = QStringLiteral("before the run");
+    const BatchResult result = BatchRun(host, 1ms).start();
+    QCOMPARE(result.stamped, 4);
+    QCOMPARE(host.stampTexts, (QStringList{QStringLiteral("p1.mp4"), QStringLiteral("p2.mp4"),
+                                           QStringLiteral("p3.mp4"), QStringLiteral("p4.mp4")}));
+    QList<int> starts;
+    for (int value : host.bar.values)
+        if (starts.isEmpty() || starts.last() != value)
+            starts.append(value);
+    QCOMPARE(starts.first(4), (QList<int>{25, 50, 75, 100}));
+    QCOMPARE(host.bar.value(), 0);
+    QCOMPARE(host.bar.caption(), QStringLiteral("Progress Bar"));
+    QVERIFY(host.bar.captions.contains(QStringLiteral("Processing: p3.mp4")));
+    QCOMPARE(host.options.StampText, QStringLiteral("before the run"));
+    QCOMPARE(host.busyChanges.first(), true);
+    QCOMPARE(host.busyChanges.last(), false);
+    QCOMPARE(host.messages, QStringList{QStringLiteral("Done.")});
+    QVERIFY(host.reporter.reports.isEmpty());
+}
+
+void TestBatchRun::refusals() {
+    test::ScriptedBatchHost empty;
+    QVERIFY(!BatchRun(empty).start().ran);
+    QCOMPARE(empty.messages, QStringList{QStringLiteral("No files added.")});
+    QVERIFY(empty.busyChanges.isEmpty());
+
+    const QString source = clip(QStringLiteral("f.mp4"));
+    test::ScriptedBatchHost noFolder({source});
+    noFolder.options = boxOptions(QStringLiteral("Center"), 0);
+    noFolder.options.SaveToFolder = true;
+    noFolder.options.OutputFolder = m_dir->filePath(QStringLiteral("no such folder"));
+    QVERIFY(!BatchRun(noFolder).start().ran);
+    QCOMPARE(noFolder.messages,
+             QStringList{QStringLiteral("Folder does not exist. Please select another folder.")});
+    QVERIFY(noFolder.busyChanges.isEmpty());
+
+    // Saving next to the source ignores whatever the folder text says.
+    noFolder.messages.clear();
+    noFolder.options.SaveToFolder = false;
+    QVERIFY(BatchRun(noFolder).start().allStamped());
+    QCOMPARE(noFolder.messages, QStringList{QStringLiteral("Done.")});
+}
+
+void TestBatchRun::removedEntryIsSkipped() {
+    const QStringList files = {clip(QStringLiteral("r1.mp4")), clip(QStringLiteral("r2.mp4")),
+                               clip(QStringLiteral("r3.mp4"))};
+    test::ScriptedBatchHost host(files);
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    host.options.StampKind = 4;
+    host.onResolve = [&](const QString& subject) {
+        if (subject == files[0])
+            host.removeEntryAt(1);
+    };
+    const BatchResult result = BatchRun(host).start();
+    QCOMPARE(result.stamped, 2);
+    QCOMPARE(host.stampTexts, (QStringList{QStringLiteral("r1.mp4"), QStringLiteral("r3.mp4")}));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("r2_Stamped.mp4"))));
+}
+
+void TestBatchRun::secondStartDuringRunIsIgnored() {
+    const QString source = clip(QStringLiteral("once.mp4"));
+    test::ScriptedBatchHost host({source});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    BatchRun run(host);
+    BatchResult inner;
+    host.onResolve = [&](const QString&) {
+        QVERIFY(run.isRunning());
+        inner = run.start();
+    };
+    QVERIFY(run.start().allStamped());
+    QVERIFY(!inner.ran);
+    QCOMPARE(host.stampTexts.size(), 1);
+    QCOMPARE(host.messages, QStringList{QStringLiteral("Done.")});
+    QVERIFY(!run.isRunning());
+}
+
+void TestBatchRun::missingEncoderIsSaidOnce() {
+    const QString source = clip(QStringLiteral("lonely.mp4"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", m_dir->path().toLocal8Bit());
+    test::ScriptedBatchHost host({source, source});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    const BatchResult result = BatchRun(host).start();
+    qputenv("PATH", path);
+    QVERIFY(result.encoderMissing);
+    QVERIFY(!result.allStamped());
+    QCOMPARE(host.messages, QStringList{encoderMissingMessage()});
+    QVERIFY(host.messages[0].startsWith(QStringLiteral("FFmpeg was not found.")));
+    QCOMPARE(host.busyChanges.last(), false);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("lonely.mp4")});
+}
+
+QTEST_GUILESS_MAIN(TestBatchRun)
+#include "TestBatchRun.moc"
