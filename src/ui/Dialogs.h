@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
+
+#include <optional>
 
 namespace orvelle {
 
@@ -12,6 +16,12 @@ public:
     virtual ~Dialogs() = default;
     // A message with one OK button; returns when it is closed.
     virtual void message(const QString& title, const QString& text, Icon icon) = 0;
+    // Nothing when the user cancels.
+    virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+    // The chosen folder without a trailing separator (a root keeps its own); empty when
+    // the user cancels.
+    virtual QString chooseFolder(const QString& prompt, const QString& start) = 0;
 };
 
 } // namespace orvelle

@@ -6,11 +6,16 @@ class QWidget;
 
 namespace orvelle {
 
-// The real dialogs: Qt's message boxes, owned by a parent window.
+// The real dialogs, owned by a parent window.
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
     void message(const QString& title, const QString& text, Icon icon) override;
+    std::optional<QFont> chooseFont(const QFont& initial) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
+    QString chooseFolder(const QString& prompt, const QString& start) override;
 
 private:
     QWidget* m_parent;

@@ -4,10 +4,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace orvelle::test {
 
-// Records what would have been shown and answers as the test told it to.
+// Records what would have been shown and answers as the test told it to. An answer left
+// empty means the user cancelled.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -17,8 +19,19 @@ public:
     };
 
     void message(const QString& title, const QString& text, Icon icon) override;
+    std::optional<QFont> chooseFont(const QFont& initial) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
+    QString chooseFolder(const QString& prompt, const QString& start) override;
+
+    QStringList texts() const;
 
     QList<Shown> shown;
+    std::optional<QFont> nextFont;
+    std::optional<QColor> nextColor;
+    QString nextFolder;
+    QList<QFont> fontsOffered;
+    QList<QColor> colorsOffered;
+    QStringList folderStarts;
 };
 
 } // namespace orvelle::test

@@ -1,0 +1,16 @@
+#include "ApplicationTitle.h"
+
+namespace orvelle {
+
+QString applicationTitleFor(const QString& productName) {
+    QString title = productName;
+    do {
+        const qsizetype space = title.lastIndexOf(QLatin1Char(' '));
+        if (space < 0)
+            break;
+        title.truncate(space);
+    } while (title.size() > 40);
+    return title;
+}
+
+} // namespace orvelle

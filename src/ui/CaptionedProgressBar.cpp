@@ -1,0 +1,13 @@
+#include "CaptionedProgressBar.h"
+
+namespace orvelle {
+
+CaptionedProgressBar::CaptionedProgressBar(QWidget* parent) : QProgressBar(parent) {
+    setRange(0, 100);
+    QProgressBar::setValue(0);
+    setTextVisible(true);
+    setAlignment(Qt::AlignCenter);
+    setFormat(QStringLiteral("Progress Bar"));
+}
+
+} // namespace orvelle

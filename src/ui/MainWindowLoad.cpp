@@ -1,0 +1,183 @@
+// Start-up of the main window: every choice comes back from the settings store.
+#include "MainWindow.h"
+
+#include "ApplicationTitle.h"
+#include "CaptionedProgressBar.h"
+#include "ColorSwatch.h"
+#include "Failure.h"
+#include "FileOps.h"
+#include "GuardedProcedure.h"
+#include "Placement.h"
+#include "SettingConversions.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+#include "StampTextResolver.h"
+#include "VideoListView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void registerResources() {
+    Q_INIT_RESOURCE(orvelle);
+}
+
+namespace orvelle {
+
+namespace {
+
+QString besideProgram(const QString& name) {
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+}
+
+// The user's desktop folder followed by the separator, as the output folder's default.
+QString defaultOutputFolder() {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (desktop.isEmpty())
+        throw Failure(QStringLiteral("The desktop folder could not be determined."));
+    return QDir::toNativeSeparators(desktop) + QDir::separator();
+}
+
+void choose(QComboBox* list, const QString& text) {
+    const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        list->setCurrentIndex(-1);
+        throw Failure(QStringLiteral("Invalid property value: \"%1\"").arg(text));
+    }
+    list->setCurrentIndex(index);
+}
+
+} // namespace
+
+void MainWindow::Form_Load() {
+    registerResources();
+    GuardedProcedure load(m_reporter, QStringLiteral("in Vantrel2021/08/31.Form1.Form_Load "));
+    load.step(4, [this] { applySkin(); });
+    load.step(6, [this] { setWindowTitle(kProductName); });
+    load.step(7, [this] { setWindowIcon(QIcon(QStringLiteral(":/orvelle/orvelle.png"))); });
+    load.step(8, [this] { m_applicationTitle = applicationTitleFor(kProductName); });
+    bool hasHand = false;
+    load.step(10, [&] { hasHand = FileExists(besideProgram(QStringLiteral("HAND-M.CUR"))); });
+    if (hasHand)
+        load.step(12, [this] {
+            const QPixmap hand(besideProgram(QStringLiteral("HAND-M.CUR")));
+            if (hand.isNull())
+                throw Failure(QStringLiteral("The pointer file HAND-M.CUR could not be read."));
+            m_handPointer = QCursor(hand);
+        });
+    load.step(53, [this] { m_videoList.setHeaderText(QStringLiteral(" Video File(s)")); });
+    load.step(55, [this] {
+        m_listView1->setColumnWidth(0, VideoListView::kColumnTwips * m_listView1->logicalDpiX() /
+                                           1440);
+    });
+    {
+        // Filling a list chooses nothing; only the restore below does.
+        const QSignalBlocker quiet(m_combo2);
+        for (int i = 0; i < positionNames().size(); ++i)
+            load.step(57 + 2 * i, [&] { m_combo2->addItem(positionNames().at(i)); });
+        m_combo2->setCurrentIndex(-1);
+    }
+    load.step(75, [this] {
+        choose(m_combo2, m_settings.ReadSetting(keys::Position, keys::defaults::Position));
+    });
+    load.step(77, [this] {
+        m_picture1->setColor(ColorValue(
+            settingToInt32(m_settings.ReadSetting(keys::Backcolor, keys::defaults::Backcolor))));
+    });
+    load.step(79, [this] {
+        m_picture2->setColor(
+            ColorValue(settingToInt32(m_settings.ReadSetting(keys::Color, keys::defaults::Color))));
+    });
+    load.step(81, [this] {
+        m_text1->setText(m_settings.ReadSetting(keys::OutputFolder, defaultOutputFolder()));
+    });
+    double backgroundType = keys::defaults::BackgroundType;
+    load.step(83, [&] {
+        backgroundType = settingToNumber(
+            m_settings.ReadSetting(keys::BackgroundType, keys::defaults::BackgroundType));
+    });
+    if (backgroundType == 1)
+        load.step(85, [this] { m_option1->setChecked(true); });
+    else
+        load.step(88, [this] { m_option2->setChecked(true); });
+    load.step(91, [this] {
+        m_check1->setChecked(
+            settingToInt16(m_settings.ReadSetting(keys::Check1, keys::defaults::Check1)) != 0);
+    });
+    bool option8 = m_option8->isChecked();
+    bool option9 = m_option9->isChecked();
+    load.step(93, [&] {
+        option8 = settingToTruth(m_settings.ReadSetting(keys::Option8, keys::defaults::Option8));
+    });
+    load.step(95, [&] {
+        option9 = settingToTruth(m_settings.ReadSetting(keys::Option9, keys::defaults::Option9));
+    });
+    restoreSaveOptions(option8, option9);
+    bool folderChosen = false;
+    load.step(97, [&] { folderChosen = m_option8->isChecked(); });
+    if (folderChosen)
+        load.step(99, [this] { m_frame6->setEnabled(true); });
+    else
+        load.step(102, [this] { m_frame6->setEnabled(false); });
+    load.step(105, [this] {
+        QFont font = m_text5->font();
+        font.setFamily(m_settings.ReadSetting(keys::FontName, keys::defaults::FontName));
+        m_text5->setFont(font);
+    });
+    load.step(107, [this] {
+        QFont font = m_text5->font();
+        font.setPointSize(
+            settingToInt16(m_settings.ReadSetting(keys::FontSize, keys::defaults::FontSize)));
+        m_text5->setFont(font);
+    });
+    load.step(109, [this] {
+        QPalette colors = m_text5->palette();
+        colors.setColor(QPalette::Text, toQColor(m_picture2->color()));
+        m_text5->setPalette(colors);
+    });
+    load.step(111, [this] { m_text5->setPlainText(QStringLiteral("Your text goes here")); });
+    {
+        const QSignalBlocker quiet(m_combo6);
+        for (int i = 0; i < stampKindNames().size(); ++i)
+            load.step(113 + 2 * i, [&] { m_combo6->addItem(stampKindNames().at(i)); });
+        m_combo6->setCurrentIndex(-1);
+    }
+    load.step(145, [this] {
+        choose(m_combo6, m_settings.ReadSetting(keys::Combo6, keys::defaults::Combo6));
+    });
+    load.step(147, [this] { StampCombo(true); });
+}
+
+void MainWindow::applySkin() {
+    const QString skin = besideProgram(QStringLiteral("x/o.cjs"));
+    if (!QFile::exists(skin))
+        return;
+    const QColor buttonFace = palette().color(QPalette::Button);
+    QList<QWidget*> painted = {this};
+    for (QWidget* child : findChildren<QWidget*>())
+        if (qobject_cast<QRadioButton*>(child) || qobject_cast<QCheckBox*>(child) ||
+            qobject_cast<QGroupBox*>(child))
+            painted.append(child);
+    for (QWidget* widget : painted) {
+        QPalette colors = widget->palette();
+        colors.setColor(QPalette::Window, buttonFace);
+        widget->setPalette(colors);
+        widget->setAutoFillBackground(true);
+    }
+    // The skin itself is a Qt style sheet.
+    QFile file(skin);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Failure(QStringLiteral("The skin %1 could not be read.").arg(skin));
+    setStyleSheet(QString::fromUtf8(file.readAll()));
+}
+
+} // namespace orvelle

@@ -1,0 +1,120 @@
+#include "VideoListView.h"
+
+#include "VideoList.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace orvelle {
+
+namespace {
+
+QCursor dragCursorBesideProgram() {
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/drag.ico");
+    const QPixmap image(path);
+    return image.isNull() ? QCursor(Qt::ClosedHandCursor) : QCursor(image);
+}
+
+} // namespace
+
+VideoListView::VideoListView(VideoList& list, std::function<bool()> isBusy, QWidget* parent)
+    : QTreeView(parent), m_list(list), m_isBusy(std::move(isBusy)),
+      m_dragCursor(dragCursorBesideProgram()) {
+    setModel(&list);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setItemsExpandable(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setMouseTracking(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->resizeSection(0, kColumnTwips * logicalDpiX() / 1440);
+    setToolTip(
+        QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
+                       "to right and out of window to reveal full names."));
+}
+
+void VideoListView::RemoveSelected() {
+    if (m_isBusy() || m_list.count() == 0)
+        return;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    if (!selected.isEmpty())
+        m_list.removeAt(selected.first().row());
+}
+
+void VideoListView::Clear() {
+    if (!m_isBusy())
+        m_list.clear();
+}
+
+std::optional<QString> VideoListView::subjectEntry() const {
+    if (m_list.count() == 0)
+        return std::nullopt;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return m_list.textAt(selected.isEmpty() ? 0 : selected.first().row());
+}
+
+void VideoListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete) {
+        RemoveSelected();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void VideoListView::mouseDoubleClickEvent(QMouseEvent*) {
+    RemoveSelected();
+}
+
+void VideoListView::mousePressEvent(QMouseEvent* event) {
+    m_dragging = true;
+    QTreeView::mousePressEvent(event);
+    const QModelIndex clicked = indexAt(event->position().toPoint());
+    if (!clicked.isValid())
+        return;
+    viewport()->setCursor(m_dragCursor);
+    setCurrentIndex(clicked);
+    m_dragKey = m_list.keyAt(clicked.row());
+}
+
+void VideoListView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_isBusy())
+        window()->setCursor(Qt::ArrowCursor);
+    if (!m_dragging)
+        return;
+    const QPoint position = event->position().toPoint();
+    const QModelIndex hover = indexAt(position);
+    const int dragRow = m_dragKey ? m_list.rowOf(*m_dragKey) : -1;
+    if (!hover.isValid() || dragRow < 0)
+        return;
+    const int hoverRow = hover.row();
+    if (m_list.textAt(hoverRow) == m_list.textAt(dragRow))
+        return;
+    m_list.exchangeTexts(dragRow, hoverRow);
+    setCurrentIndex(hover);
+    m_dragKey = m_list.keyAt(hoverRow);
+    scrollNearEdges(hoverRow, position.y());
+}
+
+void VideoListView::scrollNearEdges(int row, int y) {
+    // Near the list's own top or bottom edge, bring the next entry in that direction into view.
+    const int margin = qMax(1, sizeHintForRow(0));
+    if (y < margin && row - 1 >= 0)
+        scrollTo(m_list.index(row - 1));
+    else if (y >= viewport()->height() - margin && row + 1 < m_list.count())
+        scrollTo(m_list.index(row + 1));
+}
+
+void VideoListView::mouseReleaseEvent(QMouseEvent* event) {
+    m_dragging = false;
+    viewport()->setCursor(Qt::ArrowCursor);
+    QTreeView::mouseReleaseEvent(event);
+}
+
+} // namespace orvelle

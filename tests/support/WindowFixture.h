@@ -1,0 +1,38 @@
+#pragma once
+
+#include "MainWindow.h"
+#include "ScriptedDialogs.h"
+#include "SettingsStore.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace orvelle::test {
+
+// A main window on a settings store in a temporary folder, with scripted dialogs.
+// Reopening makes a new window on the same store, as a restart of the program would.
+class WindowFixture {
+public:
+    WindowFixture();
+    ~WindowFixture();
+
+    MainWindow& reopen();
+    MainWindow& window() { return *m_window; }
+    SettingsStore& settings() { return *m_settings; }
+    QString setting(const QString& key) const {
+        return m_settings->ReadSetting(key, QStringLiteral("<absent>"));
+    }
+    template <typename Widget> Widget* control(const char* name) {
+        return m_window->findChild<Widget*>(QLatin1String(name));
+    }
+
+    ScriptedDialogs dialogs;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace orvelle::test

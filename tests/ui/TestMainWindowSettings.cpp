@@ -1,0 +1,317 @@
+#include "ApplicationTitle.h"
+#include "ColorSwatch.h"
+#include "SettingsKeys.h"
+#include "WindowFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace orvelle;
+
+namespace {
+
+// The restored state in one line, so a table row can say what it expects.
+QString summary(test::WindowFixture& f) {
+    const QFont font = f.control<QPlainTextEdit>("Text5")->font();
+    return QStringLiteral(
+               "pos=%1 kind=%2 back=%3 color=%4 box=%5 ms=%6 o8=%7 o9=%8 frame6=%9 font=%10 %11")
+        .arg(f.control<QComboBox>("Combo2")->currentText())
+        .arg(f.control<QComboBox>("Combo6")->currentIndex())
+        .arg(f.control<ColorSwatch>("Picture1")->color())
+        .arg(f.control<ColorSwatch>("Picture2")->color())
+        .arg(f.control<QRadioButton>("Option2")->isChecked() ? 2 : 1)
+        .arg(int(f.control<QCheckBox>("Check1")->isChecked()))
+        .arg(int(f.control<QRadioButton>("Option8")->isChecked()))
+        .arg(int(f.control<QRadioButton>("Option9")->isChecked()))
+        .arg(int(f.control<QFrame>("Frame6")->isEnabled()))
+        .arg(font.family())
+        .arg(font.pointSize());
+}
+
+const QString kDefaults = QStringLiteral(
+    "pos=Lower-right kind=0 back=0 color=255 box=1 ms=0 o8=1 o9=0 frame6=1 font=Arial 24");
+
+} // namespace
+
+class TestMainWindowSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void emptyStoreOpensWithDefaults();
+    void storedValuesRestore_data();
+    void storedValuesRestore();
+    void choicesSurviveRestart();
+    void saveOptionClicksWriteBothKeys();
+    void backgroundOptionClicks();
+    void fontChooser();
+    void fontChooserCancelAndStoredStyle();
+    void colorChoosers();
+    void outputFolderChooser_data();
+    void outputFolderChooser();
+    void outputFolderChooserCancel();
+    void helpNote();
+    void applicationTitle_data();
+    void applicationTitle();
+};
+
+void TestMainWindowSettings::emptyStoreOpensWithDefaults() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    QCOMPARE(summary(f), kDefaults);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Orvelle"));
+    QCOMPARE(window.applicationTitle(), QStringLiteral("Orvelle"));
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(),
+             QStringLiteral("Your text goes here"));
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(f.control<QLineEdit>("Text1")->text(),
+             QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
+                 QStringLiteral("/"));
+    QCOMPARE(f.control<QComboBox>("Combo2")->count(), 9);
+    QCOMPARE(f.control<QComboBox>("Combo6")->count(), 16);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(!window.windowIcon().isNull());
+}
+
+void TestMainWindowSettings::storedValuesRestore_data() {
+    QTest::addColumn<QStringList>("stored"); // key, value, key, value, ...
+    QTest::addColumn<QList<int>>("reportedLines");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* name, QStringList stored, QList<int> lines, QString expected) {
+        QTest::newRow(name) << stored << lines << expected;
+    };
+    row("font size 10.5 halves to even", {keys::FontSize, QStringLiteral("10.5")}, {},
+        QString(kDefaults).replace(QStringLiteral("Arial 24"), QStringLiteral("Arial 10")));
+    row("font size 11.5", {keys::FontSize, QStringLiteral("11.5")}, {},
+        QString(kDefaults).replace(QStringLiteral("Arial 24"), QStringLiteral("Arial 12")));
+    row("option words",
+        {keys::Option8, QStringLiteral("True"), keys::Option9, QStringLiteral("False")}, {},
+        kDefaults);
+    row("folder of original file",
+        {keys::Option8, QStringLiteral("False"), keys::Option9, QStringLiteral("True")}, {},
+        QString(kDefaults).replace(QStringLiteral("o8=1 o9=0 frame6=1"),
+                                   QStringLiteral("o8=0 o9=1 frame6=0")));
+    row("both options clear",
+        {keys::Option8, QStringLiteral("0"), keys::Option9, QStringLiteral("0")}, {},
+        QString(kDefaults).replace(QStringLiteral("o8=1 o9=0 frame6=1"),
+                                   QStringLiteral("o8=0 o9=0 frame6=0")));
+    row("background type 2", {keys::BackgroundType, QStringLiteral("2")}, {},
+        QString(kDefaults).replace(QStringLiteral("box=1"), QStringLiteral("box=2")));
+    row("background type 7", {keys::BackgroundType, QStringLiteral("7")}, {},
+        QString(kDefaults).replace(QStringLiteral("box=1"), QStringLiteral("box=2")));
+    row("unknown position", {keys::Position, QStringLiteral("lower-right")}, {75},
+        QString(kDefaults).replace(QStringLiteral("pos=Lower-right"), QStringLiteral("pos=")));
+    row("unknown stamp kind", {keys::Combo6, QStringLiteral("Stamp nothing")}, {145},
+        QString(kDefaults).replace(QStringLiteral("kind=0"), QStringLiteral("kind=-1")));
+    row("colour not a number",
+        {keys::Backcolor, QStringLiteral("black"), keys::Color, QStringLiteral("16711680")}, {77},
+        QString(kDefaults).replace(QStringLiteral("color=255"), QStringLiteral("color=16711680")));
+    row("check box too large", {keys::Check1, QStringLiteral("70000")}, {91}, kDefaults);
+    row("font size not a number", {keys::FontSize, QStringLiteral("big")}, {107},
+        QString(kDefaults).replace(QStringLiteral("Arial 24"),
+                                   QStringLiteral("Arial %1").arg(QFont().pointSize())));
+    row("everything chosen",
+        {keys::Position, QStringLiteral("Center"), keys::Combo6, QStringLiteral("Date Modified"),
+         keys::Backcolor, QStringLiteral("65280"), keys::Check1, QStringLiteral("1"),
+         keys::FontName, QStringLiteral("DejaVu Serif"), keys::FontSize, QStringLiteral("36")},
+        {},
+        QStringLiteral("pos=Center kind=8 back=65280 color=255 box=1 ms=1 o8=1 o9=0 frame6=1 "
+                       "font=DejaVu Serif 36"));
+}
+
+void TestMainWindowSettings::storedValuesRestore() {
+    QFETCH(QStringList, stored);
+    QFETCH(QList<int>, reportedLines);
+    test::WindowFixture f;
+    for (int i = 0; i + 1 < stored.size(); i += 2)
+        f.settings().WriteSetting(stored[i], stored[i + 1]);
+    f.reopen();
+    QTEST(summary(f), "expected");
+    QList<int> lines;
+    for (const auto& shown : std::as_const(f.dialogs.shown)) {
+        QCOMPARE(shown.title, QStringLiteral("Application Error"));
+        QVERIFY(
+            shown.text.contains(QStringLiteral("in Vantrel2021/08/31.Form1.Form_Load at line ")));
+        lines.append(shown.text.section(QStringLiteral("at line "), 1)
+                         .section(QLatin1Char('\r'), 0, 0)
+                         .toInt());
+    }
+    QCOMPARE(lines, reportedLines);
+}
+
+void TestMainWindowSettings::choicesSurviveRestart() {
+    test::WindowFixture f;
+    f.reopen();
+    f.control<QComboBox>("Combo2")->setCurrentText(QStringLiteral("Center-top"));
+    f.control<QComboBox>("Combo6")->setCurrentIndex(14);
+    f.control<QRadioButton>("Option2")->click();
+    f.control<QCheckBox>("Check1")->click();
+    f.control<QRadioButton>("Option9")->click();
+    f.control<QLineEdit>("Text1")->setText(QStringLiteral("/srv/out"));
+    f.control<QPlainTextEdit>("Text5")->setPlainText(QStringLiteral("my own text"));
+    QCOMPARE(f.setting(keys::Text5), QStringLiteral("my own text"));
+    f.reopen();
+    QCOMPARE(
+        summary(f),
+        QStringLiteral(
+            "pos=Center-top kind=14 back=0 color=255 box=2 ms=1 o8=0 o9=1 frame6=0 font=Arial 24"));
+    QCOMPARE(f.control<QLineEdit>("Text1")->text(), QStringLiteral("/srv/out"));
+    // The stamp text box is written on every change but never brought back.
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(),
+             QStringLiteral("Date and Time Modified"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestMainWindowSettings::saveOptionClicksWriteBothKeys() {
+    test::WindowFixture f;
+    f.reopen();
+    f.control<QRadioButton>("Option9")->click();
+    QCOMPARE(f.setting(keys::Option8), QStringLiteral("False"));
+    QCOMPARE(f.setting(keys::Option9), QStringLiteral("True"));
+    QVERIFY(!f.control<QFrame>("Frame6")->isEnabled());
+    QVERIFY(!f.control<QLineEdit>("Text1")->isEnabled());
+    f.control<QRadioButton>("Option8")->click();
+    QCOMPARE(f.setting(keys::Option8), QStringLiteral("True"));
+    QCOMPARE(f.setting(keys::Option9), QStringLiteral("False"));
+    QVERIFY(f.control<QLineEdit>("Text1")->isEnabled());
+}
+
+void TestMainWindowSettings::backgroundOptionClicks() {
+    test::WindowFixture f;
+    f.reopen();
+    f.control<QRadioButton>("Option2")->click();
+    QCOMPARE(f.setting(keys::BackgroundType), QStringLiteral("2"));
+    QCOMPARE(f.control<ColorSwatch>("Picture1")->color(), 0u);
+    f.control<QRadioButton>("Option1")->click();
+    QCOMPARE(f.setting(keys::BackgroundType), QStringLiteral("1"));
+}
+
+void TestMainWindowSettings::fontChooser() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSizeF(10.5);
+    chosen.setBold(true);
+    f.dialogs.nextFont = chosen;
+    window.PushButton6_Click();
+    QCOMPARE(f.setting(keys::FontName), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(f.setting(keys::FontSize), QStringLiteral("10.5"));
+    const QFont shown = f.control<QPlainTextEdit>("Text5")->font();
+    QCOMPARE(shown.family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(shown.pointSizeF(), 10.5);
+    QVERIFY(!shown.bold());
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->palette().color(QPalette::Text), QColor(Qt::red));
+    window.PushButton6_Click(); // cancelled: opens on the stored face, size rounded halves to even
+    QCOMPARE(f.dialogs.fontsOffered.size(), 2);
+    QCOMPARE(f.dialogs.fontsOffered[1].family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(f.dialogs.fontsOffered[1].pointSize(), 10);
+    QVERIFY(!f.dialogs.fontsOffered[1].bold());
+    QCOMPARE(window.readOptions().FontSize, 10);
+}
+
+void TestMainWindowSettings::fontChooserCancelAndStoredStyle() {
+    test::WindowFixture f;
+    f.settings().WriteSetting(keys::FontBold, QStringLiteral("true"));
+    f.settings().WriteSetting(keys::FontItalic, QStringLiteral("True"));
+    MainWindow& window = f.reopen();
+    window.PushButton6_Click();
+    QCOMPARE(f.dialogs.fontsOffered.size(), 1);
+    QCOMPARE(f.dialogs.fontsOffered[0].family(), QStringLiteral("Arial"));
+    QCOMPARE(f.dialogs.fontsOffered[0].pointSize(), 24);
+    QVERIFY(!f.dialogs.fontsOffered[0].bold());
+    QVERIFY(f.dialogs.fontsOffered[0].italic());
+    QCOMPARE(f.setting(keys::FontName), QStringLiteral("Arial"));
+    QCOMPARE(f.setting(keys::FontSize), QStringLiteral("24"));
+    QCOMPARE(summary(f), kDefaults);
+}
+
+void TestMainWindowSettings::colorChoosers() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    f.dialogs.nextColor = QColor(0, 0, 255);
+    window.PushButton10_Click();
+    QCOMPARE(f.control<ColorSwatch>("Picture2")->color(), 16711680u);
+    QCOMPARE(f.setting(keys::Color), QStringLiteral("16711680"));
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->palette().color(QPalette::Text),
+             QColor(0, 0, 255));
+    QCOMPARE(f.dialogs.colorsOffered.last(), QColor(255, 0, 0));
+
+    window.PushButton5_Click(); // cancelled
+    QCOMPARE(f.control<ColorSwatch>("Picture1")->color(), 0u);
+    QCOMPARE(f.setting(keys::Backcolor), QStringLiteral("0"));
+    f.dialogs.nextColor = QColor(255, 255, 255);
+    window.PushButton5_Click();
+    QCOMPARE(f.setting(keys::Backcolor), QStringLiteral("16777215"));
+    QCOMPARE(window.readOptions().BackgroundType, int(StampOptions::Transparent));
+    QCOMPARE(window.readOptions().BoxColor, 16777215u);
+    QCOMPARE(f.control<ColorSwatch>("Picture2")->color(), 16711680u);
+}
+
+void TestMainWindowSettings::outputFolderChooser_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("folder") << "/home/u/Videos"
+                            << "/home/u/Videos/";
+    QTest::newRow("root") << "/"
+                          << "/";
+}
+
+void TestMainWindowSettings::outputFolderChooser() {
+    QFETCH(QString, chosen);
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    f.dialogs.nextFolder = chosen;
+    window.PushButton4_Click();
+    QTEST(f.control<QLineEdit>("Text1")->text(), "shown");
+    QTEST(f.setting(keys::OutputFolder), "shown");
+    QCOMPARE(f.setting(keys::LastFolderDot), chosen);
+    window.PushButton4_Click();
+    QCOMPARE(f.dialogs.folderStarts, (QStringList{QString(), chosen}));
+}
+
+void TestMainWindowSettings::outputFolderChooserCancel() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const QString before = f.control<QLineEdit>("Text1")->text();
+    window.PushButton4_Click();
+    QCOMPARE(f.control<QLineEdit>("Text1")->text(), before);
+    QCOMPARE(f.setting(keys::LastFolderDot), QStringLiteral("<absent>"));
+}
+
+void TestMainWindowSettings::helpNote() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.PushButton11_Click();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Orvelle"));
+    QCOMPARE(f.dialogs.shown[0].icon, Dialogs::Icon::None);
+    QVERIFY(f.dialogs.shown[0].text.startsWith(
+        QStringLiteral("The frame rate for the videos must be 25 or greater in order for the "
+                       "seconds to move at the "
+                       "correct rate.\r\n\r\nQuestions? Please contact Team Kestrana at ")));
+}
+
+void TestMainWindowSettings::applicationTitle_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("one word") << "Orvelle"
+                              << "Orvelle";
+    QTest::newRow("three words") << "Orvelle Video Stamper"
+                                 << "Orvelle Video";
+    QTest::newRow("long") << QString(QStringLiteral("Abcdefghij ").repeated(4) +
+                                     QStringLiteral("Klmno"))
+                          << QString(QStringLiteral("Abcdefghij ").repeated(3).trimmed());
+}
+
+void TestMainWindowSettings::applicationTitle() {
+    QFETCH(QString, name);
+    QTEST(applicationTitleFor(name), "title");
+}
+
+QTEST_MAIN(TestMainWindowSettings)
+#include "TestMainWindowSettings.moc"
