@@ -136,11 +136,13 @@ QString cliUsageText() {
     QString kinds;
     for (qsizetype i = 0; i < stampKindNames().size(); ++i)
         kinds += QStringLiteral("                    %1  %2\n").arg(i, 2).arg(stampKindNames()[i]);
-    return QStringLiteral("Usage: orvelle-cli [OPTIONS] FILE...\n"
-                          "Burns a text stamp into every FILE with the installed FFmpeg.\n"
-                          "The defaults are the choices last made in the Orvelle window.\n\n"
-                          "  --text T        the stamp text for kind 0\n"
-                          "  --kind N        what to stamp, 0 to 15:\n") +
+    return QStringLiteral(
+               "Usage: orvelle-cli [OPTIONS] FILE...\n"
+               "Burns a text stamp into every FILE with the installed FFmpeg.\n"
+               "Kind, place, font, size and colours default to the choices last saved by the\n"
+               "Orvelle window; the options below override them.\n\n"
+               "  --text T        the stamp text for kind 0\n"
+               "  --kind N        what to stamp, 0 to 15:\n") +
            kinds +
            QStringLiteral(
                "  --position NAME where: %1\n"

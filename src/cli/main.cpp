@@ -1,7 +1,9 @@
 #include "BatchRun.h"
 #include "CliOptions.h"
 #include "ConsoleHost.h"
+#include "SettingsStore.h"
 #include "StopSignals.h"
+#include "StoredChoices.h"
 
 #include <QCoreApplication>
 
@@ -11,9 +13,12 @@ using namespace orvelle;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The look of the stamp comes from the window's saved choices; the results go next to
+    // each source unless --out says otherwise.
     StampOptions defaults;
     defaults.SaveToFolder = false;
     defaults.StampText = QStringLiteral("Your text goes here");
+    defaults = storedStampOptions(SettingsStore(), defaults);
     const CliOptions options = ParseCliArguments(app.arguments().mid(1), defaults);
     if (options.help) {
         std::fputs(cliUsageText().toLocal8Bit().constData(), stdout);

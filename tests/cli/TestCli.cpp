@@ -19,6 +19,7 @@ private Q_SLOTS:
     void dryRunPrintsAndWritesNothing();
     void exitStatus();
     void stopEndsTheEncoderAndRemovesPartialOutput();
+    void savedChoicesAreTheDefaults();
 
 private:
     struct Finished {
@@ -30,10 +31,14 @@ private:
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
 
     QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<QTemporaryDir> m_config;
 };
 
 void TestCli::init() {
     m_dir.reset(new QTemporaryDir);
+    // The window's saved choices live here, apart from the user's own.
+    m_config.reset(new QTemporaryDir);
+    qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
 }
 
 TestCli::Finished TestCli::runCli(const QStringList& arguments) {
@@ -146,6 +151,28 @@ void TestCli::stopEndsTheEncoderAndRemovesPartialOutput() {
     QVERIFY(!QFile::exists(output));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("long.avi"))));
     QCOMPARE(QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), output}), 1);
+}
+
+void TestCli::savedChoicesAreTheDefaults() {
+    QDir(m_config->path()).mkdir(QStringLiteral("Kestrana"));
+    QFile ini(m_config->filePath(QStringLiteral("Kestrana/Kestrana.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(
+        "[Orvelle]\nPosition=Center\nCombo6=Stamp filename on all images\nBackground%20Type=2\n"
+        "Backcolor=16777215\nFontSize=30\nColor=not a colour\n");
+    ini.close();
+    clip(QStringLiteral("a.mp4"));
+    Finished finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("a.mp4")});
+    QCOMPARE(finished.code, 0);
+    QVERIFY2(finished.out.contains(
+                 QStringLiteral(":text=a.mp4:rate=25:x=(w-tw)/2: y=h/2-(1*lh):fontsize=30:"
+                                "fontcolor=0xFF0000:boxcolor=0xFFFFFF@1:box=1")),
+             qPrintable(finished.out));
+    finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--position"),
+                       QStringLiteral("Upper-left"), QStringLiteral("--kind"), QStringLiteral("0"),
+                       QStringLiteral("--text"), QStringLiteral("Hi"), QStringLiteral("a.mp4")});
+    QVERIFY2(finished.out.contains(QStringLiteral(":text=Hi:rate=25:fontsize=30:")),
+             qPrintable(finished.out));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

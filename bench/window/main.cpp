@@ -1,0 +1,75 @@
+// Start-up time of the main window, 100,000 AddEntry calls, one removal and "Clear List" at
+// that size, and peak memory. Runs offscreen; the settings go to a temporary folder.
+#include "MainWindow.h"
+#include "QtDialogs.h"
+#include "SettingsStore.h"
+#include "VideoList.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <cstdio>
+
+namespace {
+
+long peakMemoryKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QElapsedTimer startup;
+    startup.start();
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    orvelle::SettingsStore settings(dir.filePath(QStringLiteral("Kestrana.ini")));
+    orvelle::QtDialogs dialogs;
+    orvelle::MainWindow window(settings, dialogs);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    const qint64 startupMs = startup.elapsed();
+
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i)
+        window.videoList().AddEntry(QStringLiteral("/home/user/Videos/holiday/clip%1.mp4").arg(i));
+    QCoreApplication::processEvents();
+    const qint64 addMs = timer.elapsed();
+
+    auto* list = window.findChild<QTreeView*>(QStringLiteral("ListView1"));
+    list->setCurrentIndex(window.videoList().index(count / 2));
+    timer.restart();
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    const qint64 removeMs = timer.elapsed();
+
+    timer.restart();
+    window.findChild<QPushButton*>(QStringLiteral("PushButton7"))->click();
+    QCoreApplication::processEvents();
+    const qint64 clearMs = timer.elapsed();
+
+    std::printf("start-up to window shown: %lld ms (target under 500)\n"
+                "AddEntry x %d: %lld ms (target under 1000)\n"
+                "removal of one entry: %lld ms (target under 100)\n"
+                "Clear List: %lld ms (target under 100)\n"
+                "peak memory: %.1f MB (target under 150)\n",
+                static_cast<long long>(startupMs), count, static_cast<long long>(addMs),
+                static_cast<long long>(removeMs), static_cast<long long>(clearMs),
+                peakMemoryKb() / 1024.0);
+    return 0;
+}

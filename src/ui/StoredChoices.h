@@ -1,0 +1,13 @@
+#pragma once
+
+#include "StampOptions.h"
+
+namespace orvelle {
+
+class SettingsStore;
+
+// The stamp's look as the window last saved it: kind, place, font, size, colours and box.
+// A stored value that does not convert leaves that choice at `defaults`.
+StampOptions storedStampOptions(const SettingsStore& settings, StampOptions defaults);
+
+} // namespace orvelle

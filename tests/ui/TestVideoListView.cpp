@@ -1,0 +1,140 @@
+#include "VideoList.h"
+#include "VideoListView.h"
+
+#include <QTest>
+
+using namespace orvelle;
+
+class TestVideoListView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void addKeepsDuplicates();
+    void deleteKeyAndDoubleClick();
+    void nothingSelectedOrEmpty();
+    void clear();
+    void refusedWhileBusy();
+    void dragReorders();
+    void dragOverSameTextChangesNothing();
+    void dragScrollsNearTheListsOwnEdges();
+    void subjectIsSelectedElseFirst();
+
+private:
+    QPoint centerOf(int row) { return m_view->visualRect(m_list->index(row)).center(); }
+
+    VideoList* m_list = nullptr;
+    VideoListView* m_view = nullptr;
+    bool m_busy = false;
+};
+
+void TestVideoListView::init() {
+    m_busy = false;
+    m_list = new VideoList;
+    m_view = new VideoListView(*m_list, [this] { return m_busy; });
+    m_view->resize(400, 300);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+}
+
+void TestVideoListView::cleanup() {
+    delete m_view;
+    delete m_list;
+}
+
+void TestVideoListView::addKeepsDuplicates() {
+    m_list->AddEntry(QStringLiteral("/v/a.mp4"));
+    m_list->AddEntry(QStringLiteral("/v/a.mp4"));
+    QCOMPARE(m_list->paths(),
+             (QStringList{QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4")}));
+    QVERIFY(m_list->keyAt(0) != m_list->keyAt(1));
+}
+
+void TestVideoListView::deleteKeyAndDoubleClick() {
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    m_view->setCurrentIndex(m_list->index(1));
+    QTest::keyClick(m_view, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(m_list->paths(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    QCOMPARE(m_list->paths(), QStringList{QStringLiteral("C")});
+}
+
+void TestVideoListView::nothingSelectedOrEmpty() {
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    m_view->Clear();
+    QCOMPARE(m_list->count(), 0);
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B")});
+    m_view->selectionModel()->clear();
+    m_view->RemoveSelected();
+    QCOMPARE(m_list->count(), 2);
+}
+
+void TestVideoListView::clear() {
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B")});
+    m_view->Clear();
+    QCOMPARE(m_list->count(), 0);
+}
+
+void TestVideoListView::refusedWhileBusy() {
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B")});
+    m_view->setCurrentIndex(m_list->index(0));
+    m_busy = true;
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    m_view->Clear();
+    QCOMPARE(m_list->count(), 2);
+    m_list->AddEntry(QStringLiteral("C")); // adding is never refused
+    QCOMPARE(m_list->count(), 3);
+}
+
+void TestVideoListView::dragReorders() {
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    QVERIFY(m_view->isDragging());
+    QTest::mouseMove(m_view->viewport(), centerOf(1));
+    QTest::mouseMove(m_view->viewport(), centerOf(2));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(2));
+    QVERIFY(!m_view->isDragging());
+    QCOMPARE(m_list->paths(),
+             (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")}));
+    QCOMPARE(m_view->currentIndex().row(), 2);
+}
+
+void TestVideoListView::dragOverSameTextChangesNothing() {
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B")});
+    const quint64 first = m_list->keyAt(0);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    QTest::mouseMove(m_view->viewport(), centerOf(1));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(1));
+    QCOMPARE(m_list->paths(),
+             (QStringList{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B")}));
+    QCOMPARE(m_list->keyAt(0), first);
+}
+
+void TestVideoListView::dragScrollsNearTheListsOwnEdges() {
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many << QStringLiteral("/v/clip%1.mp4").arg(i, 3, 10, QLatin1Char('0'));
+    m_list->AddEntries(many);
+    const int lastVisible = m_view->indexAt(QPoint(5, m_view->viewport()->height() - 2)).row();
+    QVERIFY(lastVisible > 0 && lastVisible < 199);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(lastVisible - 1));
+    QTest::mouseMove(m_view->viewport(), centerOf(lastVisible));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(lastVisible));
+    // The entry below the last visible one came into view.
+    QVERIFY(m_view->visualRect(m_list->index(lastVisible + 1)).bottom() <=
+            m_view->viewport()->height());
+}
+
+void TestVideoListView::subjectIsSelectedElseFirst() {
+    QVERIFY(!m_view->subjectEntry());
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B")});
+    QCOMPARE(m_view->subjectEntry().value(), QStringLiteral("A"));
+    m_view->setCurrentIndex(m_list->index(1));
+    QCOMPARE(m_view->subjectEntry().value(), QStringLiteral("B"));
+}
+
+QTEST_MAIN(TestVideoListView)
+#include "TestVideoListView.moc"
