@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,15 @@ public:
     // The chosen folder without a trailing separator (a root keeps its own); empty when
     // the user cancels.
     virtual QString chooseFolder(const QString& prompt, const QString& start) = 0;
+    // Full paths of the chosen files; empty when the user cancels.
+    virtual QStringList openFiles(const QString& title, const QString& filter) = 0;
+    // A line of text; nothing when the user cancels.
+    virtual std::optional<QString> askText(const QString& title, const QString& prompt,
+                                           const QString& initial) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool askYesNo(const QString& title, const QString& text) = 0;
+    // Shows a folder in the desktop's file browser.
+    virtual void openFolder(const QString& folder) = 0;
 };
 
 } // namespace orvelle

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,8 +43,12 @@ QGroupBox* frame(const char* name, const QString& caption, QLayout* content) {
 
 } // namespace
 
-MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), m_settings(settings), m_dialogs(dialogs), m_reporter(dialogs), m_run(*this),
+MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString& programFolder,
+                       QWidget* parent)
+    : QWidget(parent),
+      m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                              : programFolder),
+      m_settings(settings), m_dialogs(dialogs), m_reporter(dialogs), m_run(*this),
       m_handPointer(Qt::PointingHandCursor) {
     setObjectName(QStringLiteral("Form1"));
     buildControls();
@@ -119,7 +124,8 @@ void MainWindow::buildControls() {
     positionLayout->addWidget(m_combo2);
     m_frame2 = frame("Frame2", QStringLiteral("Location Of Stamp"), positionLayout);
 
-    m_listView1 = new VideoListView(m_videoList, [this] { return isBusy(); });
+    m_listView1 = new VideoListView(
+        m_videoList, [this] { return isBusy(); }, m_programFolder);
     m_listView1->setObjectName(QStringLiteral("ListView1"));
     m_progressBar1 = named<CaptionedProgressBar>("ProgressBar1");
     m_pushButton1 = named<QPushButton>("PushButton1", QStringLiteral("Add Video File(s)"));
@@ -186,7 +192,10 @@ void MainWindow::connectHandlers() {
                 writeSaveOptions();
         });
 
+    connect(m_pushButton1, &QPushButton::clicked, this, &MainWindow::PushButton1_Click);
     connect(m_pushButton2, &QPushButton::clicked, this, &MainWindow::PushButton2_Click);
+    connect(m_pushButton3, &QPushButton::clicked, this, &MainWindow::PushButton3_Click);
+    connect(m_pushButton8, &QPushButton::clicked, this, &MainWindow::PushButton8_Click);
     connect(m_pushButton4, &QPushButton::clicked, this, &MainWindow::PushButton4_Click);
     connect(m_pushButton5, &QPushButton::clicked, this, &MainWindow::PushButton5_Click);
     connect(m_pushButton6, &QPushButton::clicked, this, &MainWindow::PushButton6_Click);
@@ -239,6 +248,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         setCursor(hand ? m_handPointer : QCursor(Qt::ArrowCursor));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString MainWindow::besideProgram(const QString& name) const {
+    return m_programFolder + QLatin1Char('/') + name;
 }
 
 bool MainWindow::isBusy() const {

@@ -35,7 +35,10 @@ class MainWindow : public QWidget, public BatchHost {
 public:
     static const QString kProductName;
 
-    MainWindow(SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+    // `programFolder` is where the optional files beside the program are looked for
+    // (HAND-M.CUR, drag.ico, x/o.cjs, Samples).
+    MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString& programFolder = {},
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     const QString& applicationTitle() const { return m_applicationTitle; }
@@ -58,11 +61,14 @@ public:
     void showMessage(const QString& text) override;
     ErrorReporter& errorReporter() override { return m_reporter; }
 
+    void PushButton1_Click();
     void PushButton2_Click();
+    void PushButton3_Click();
     void PushButton4_Click();
     void PushButton5_Click();
     void PushButton6_Click();
     void PushButton7_Click();
+    void PushButton8_Click();
     void PushButton10_Click();
     void PushButton11_Click();
 
@@ -78,8 +84,9 @@ private:
     void applySkin();
     void restoreSaveOptions(bool option8, bool option9);
     void writeSaveOptions();
-    void setStampFont(const QString& family, int pointSize);
+    QString besideProgram(const QString& name) const;
 
+    QString m_programFolder;
     SettingsStore& m_settings;
     Dialogs& m_dialogs;
     MessageBoxErrorReporter m_reporter;

@@ -8,6 +8,7 @@
 #include "FileOps.h"
 #include "GuardedProcedure.h"
 #include "Placement.h"
+#include "SampleFiles.h"
 #include "SettingConversions.h"
 #include "SettingsKeys.h"
 #include "SettingsStore.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -34,10 +34,6 @@ static void registerResources() {
 namespace orvelle {
 
 namespace {
-
-QString besideProgram(const QString& name) {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-}
 
 // The user's desktop folder followed by the separator, as the output folder's default.
 QString defaultOutputFolder() {
@@ -73,6 +69,13 @@ void MainWindow::Form_Load() {
             if (hand.isNull())
                 throw Failure(QStringLiteral("The pointer file HAND-M.CUR could not be read."));
             m_handPointer = QCursor(hand);
+        });
+    QString snapshot;
+    load.step(17, [&] { snapshot = m_settings.ReadSetting(keys::Snapshot); });
+    if (snapshot.isEmpty())
+        load.step(18, [this] {
+            m_settings.WriteSetting(keys::Snapshot,
+                                    BuildSampleList(besideProgram(QStringLiteral("Samples"))));
         });
     load.step(53, [this] { m_videoList.setHeaderText(QStringLiteral(" Video File(s)")); });
     load.step(55, [this] {

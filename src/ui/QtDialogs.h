@@ -16,6 +16,11 @@ public:
     std::optional<QFont> chooseFont(const QFont& initial) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     QString chooseFolder(const QString& prompt, const QString& start) override;
+    QStringList openFiles(const QString& title, const QString& filter) override;
+    std::optional<QString> askText(const QString& title, const QString& prompt,
+                                   const QString& initial) override;
+    bool askYesNo(const QString& title, const QString& text) override;
+    void openFolder(const QString& folder) override;
 
 private:
     QWidget* m_parent;

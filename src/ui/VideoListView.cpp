@@ -1,29 +1,48 @@
 #include "VideoListView.h"
 
+#include "EventPump.h"
+#include "FolderScan.h"
 #include "VideoList.h"
 
-#include <QCoreApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QUrl>
 
 namespace orvelle {
 
 namespace {
 
-QCursor dragCursorBesideProgram() {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/drag.ico");
-    const QPixmap image(path);
+QCursor dragCursorIn(const QString& programFolder) {
+    const QPixmap image(programFolder + QStringLiteral("/drag.ico"));
     return image.isNull() ? QCursor(Qt::ClosedHandCursor) : QCursor(image);
+}
+
+// The local paths a drag carries, or none when it carries anything else.
+QStringList droppedPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths.append(url.toLocalFile());
+    }
+    return paths;
 }
 
 } // namespace
 
-VideoListView::VideoListView(VideoList& list, std::function<bool()> isBusy, QWidget* parent)
+VideoListView::VideoListView(VideoList& list, std::function<bool()> isBusy,
+                             const QString& programFolder, QWidget* parent)
     : QTreeView(parent), m_list(list), m_isBusy(std::move(isBusy)),
-      m_dragCursor(dragCursorBesideProgram()) {
+      m_dragCursor(dragCursorIn(programFolder)) {
+    setAcceptDrops(true);
     setModel(&list);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -115,6 +134,39 @@ void VideoListView::mouseReleaseEvent(QMouseEvent* event) {
     m_dragging = false;
     viewport()->setCursor(Qt::ArrowCursor);
     QTreeView::mouseReleaseEvent(event);
+}
+
+void VideoListView::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedPaths(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void VideoListView::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedPaths(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void VideoListView::dropEvent(QDropEvent* event) {
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    EventPump keepAlive;
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir())
+            ScanFolderForFiles(
+                path, QStringLiteral("*"),
+                [this](const QStringList& batch) { m_list.AddEntries(batch); },
+                std::ref(keepAlive));
+        else
+            m_list.AddEntry(path);
+    }
 }
 
 } // namespace orvelle

@@ -21,6 +21,23 @@ QString ScriptedDialogs::chooseFolder(const QString&, const QString& start) {
     return std::exchange(nextFolder, QString());
 }
 
+QStringList ScriptedDialogs::openFiles(const QString& title, const QString& filter) {
+    fileDialogs << title << filter;
+    return std::exchange(nextFiles, {});
+}
+
+std::optional<QString> ScriptedDialogs::askText(const QString&, const QString& prompt,
+                                                const QString& initial) {
+    questions.append(prompt);
+    textsOffered.append(initial);
+    return std::exchange(nextText, std::nullopt);
+}
+
+bool ScriptedDialogs::askYesNo(const QString&, const QString& text) {
+    questions.append(text);
+    return std::exchange(nextYes, false);
+}
+
 QStringList ScriptedDialogs::texts() const {
     QStringList result;
     for (const Shown& s : shown)

@@ -22,6 +22,11 @@ public:
     std::optional<QFont> chooseFont(const QFont& initial) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     QString chooseFolder(const QString& prompt, const QString& start) override;
+    QStringList openFiles(const QString& title, const QString& filter) override;
+    std::optional<QString> askText(const QString& title, const QString& prompt,
+                                   const QString& initial) override;
+    bool askYesNo(const QString& title, const QString& text) override;
+    void openFolder(const QString& folder) override { foldersOpened.append(folder); }
 
     QStringList texts() const;
 
@@ -32,6 +37,13 @@ public:
     QList<QFont> fontsOffered;
     QList<QColor> colorsOffered;
     QStringList folderStarts;
+    QStringList nextFiles;
+    std::optional<QString> nextText;
+    bool nextYes = false;
+    QStringList fileDialogs;  // title, then filter, per dialog
+    QStringList questions;    // every Yes/No and text question asked
+    QStringList textsOffered; // the pre-filled answer of each text question
+    QStringList foldersOpened;
 };
 
 } // namespace orvelle::test

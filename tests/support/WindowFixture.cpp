@@ -2,15 +2,16 @@
 
 namespace orvelle::test {
 
-WindowFixture::WindowFixture()
-    : m_settings(std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("Kestrana.ini")))) {}
+WindowFixture::WindowFixture(SettingsFixtureOptions options)
+    : m_options(std::move(options)),
+      m_settings(std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("Kestrana.ini")))) {}
 
 WindowFixture::~WindowFixture() = default;
 
 MainWindow& WindowFixture::reopen() {
     m_window.reset();
     m_settings = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("Kestrana.ini")));
-    m_window = std::make_unique<MainWindow>(*m_settings, dialogs);
+    m_window = std::make_unique<MainWindow>(*m_settings, dialogs, m_options.programFolder);
     return *m_window;
 }
 

@@ -10,11 +10,16 @@
 
 namespace orvelle::test {
 
+struct SettingsFixtureOptions {
+    // Where the window looks for the files beside the program; empty: the test's own folder.
+    QString programFolder;
+};
+
 // A main window on a settings store in a temporary folder, with scripted dialogs.
 // Reopening makes a new window on the same store, as a restart of the program would.
 class WindowFixture {
 public:
-    WindowFixture();
+    explicit WindowFixture(SettingsFixtureOptions options = {});
     ~WindowFixture();
 
     MainWindow& reopen();
@@ -30,6 +35,7 @@ public:
     ScriptedDialogs dialogs;
 
 private:
+    SettingsFixtureOptions m_options;
     QTemporaryDir m_dir;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<MainWindow> m_window;

@@ -31,7 +31,8 @@ private:
 void TestVideoListView::init() {
     m_busy = false;
     m_list = new VideoList;
-    m_view = new VideoListView(*m_list, [this] { return m_busy; });
+    m_view = new VideoListView(
+        *m_list, [this] { return m_busy; }, QString());
     m_view->resize(400, 300);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view));

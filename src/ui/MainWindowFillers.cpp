@@ -1,0 +1,102 @@
+// The ways of filling the video list from the window's buttons.
+#include "MainWindow.h"
+
+#include "Dialogs.h"
+#include "EventPump.h"
+#include "FolderScan.h"
+#include "GuardedProcedure.h"
+#include "PathHelpers.h"
+#include "SampleFiles.h"
+#include "SettingsKeys.h"
+#include "SettingsStore.h"
+
+namespace orvelle {
+
+namespace {
+
+QString location(const char* procedure) {
+    return QStringLiteral("in Vantrel2021/08/31.Form1.") + QLatin1String(procedure) +
+           QLatin1Char(' ');
+}
+
+// Both letter cases: the file dialog matches patterns as the file system spells names.
+const QString kVideoFilter =
+    QStringLiteral("Supported Video Files (*.mp4 *.avi *.mpg *.mpeg *.wmv *.mov *.flv "
+                   "*.MP4 *.AVI *.MPG *.MPEG *.WMV *.MOV *.FLV)");
+
+} // namespace
+
+void MainWindow::PushButton1_Click() {
+    GuardedProcedure click(m_reporter, location("PushButton1_Click"));
+    QStringList chosen;
+    click.step(2, [&] {
+        chosen = m_dialogs.openFiles(
+            QStringLiteral("Add File(s) - Hold Ctrl or Shift to select multiple files"),
+            kVideoFilter);
+    });
+    if (chosen.size() == 1) {
+        click.step(4, [&] { m_videoList.AddEntry(chosen.first()); });
+    } else if (chosen.size() > 1) {
+        click.step(6, [&] {
+            QStringList cleaned;
+            for (const QString& path : std::as_const(chosen))
+                cleaned.append(CollapseBackslashes(path));
+            m_videoList.AddEntries(cleaned);
+        });
+    }
+}
+
+void MainWindow::PushButton3_Click() {
+    GuardedProcedure click(m_reporter, location("PushButton3_Click"));
+    QString extension;
+    click.step(2, [&] {
+        extension =
+            m_dialogs
+                .askText(m_applicationTitle,
+                         QStringLiteral("Enter file extension to load:\r\r(* for all files, txt "
+                                        "for all txt files, doc for all doc files, etc.)"),
+                         m_settings.ReadSetting(keys::Extension, keys::defaults::Extension))
+                .value_or(QString());
+    });
+    if (extension.isEmpty())
+        return;
+    click.step(4, [&] { m_settings.WriteSetting(keys::Extension, extension); });
+    QString folder;
+    click.step(6, [&] {
+        folder = m_dialogs.chooseFolder(QStringLiteral("Please select folder:"),
+                                        m_settings.ReadSetting(keys::LastFolder));
+    });
+    if (folder.isEmpty())
+        return;
+    click.step(8, [&] { m_settings.WriteSetting(keys::LastFolder, folder); });
+    click.step(10, [&] { setBusy(true); });
+    click.step(12, [&] {
+        EventPump keepAlive;
+        ScanFolderForFiles(
+            folder, extension, [this](const QStringList& batch) { m_videoList.AddEntries(batch); },
+            std::ref(keepAlive));
+    });
+    click.step(14, [&] { setBusy(false); });
+}
+
+void MainWindow::PushButton8_Click() {
+    GuardedProcedure click(m_reporter, location("PushButton8_Click"));
+    const bool loaded = click.step(2, [&] {
+        for (const QString& path :
+             SamplesToLoad(m_settings.ReadSetting(keys::Snapshot), m_videoList))
+            m_videoList.AddEntry(path);
+    });
+    if (!loaded)
+        return;
+    click.step(4, [&] {
+        const bool open = m_dialogs.askYesNo(
+            m_applicationTitle,
+            QStringLiteral("Would you like this software to open the folder where these "
+                           "sample files are stored (so that you can view them before "
+                           "working with them)?"));
+        if (open)
+            m_dialogs.openFolder(besideProgram(QStringLiteral("Samples")));
+    });
+}
+
+} // namespace orvelle

@@ -1,0 +1,139 @@
+#include "FolderScan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvelle;
+
+namespace {
+
+QStringList names(std::initializer_list<const char*> list) {
+    QStringList result;
+    for (const char* name : list)
+        result.append(QString::fromUtf8(name));
+    return result;
+}
+
+} // namespace
+
+class TestFolderScan : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void orderAndFileRules_data();
+    void orderAndFileRules();
+    void linkLoopEnds();
+    void folderWithoutPermissionIsSkipped();
+    void oddCharacters_data();
+    void oddCharacters();
+
+private:
+    void touch(const QString& relative);
+    QStringList scan(const QString& extension, const QString& folder = {});
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void TestFolderScan::init() {
+    m_dir.reset(new QTemporaryDir);
+    for (const char* file : {"a.mp4", "b.MP4", "~lock.mp4", ".hidden.mp4", "notes.txt", "noext",
+                             "sub1/d.mp4", "sub2/e.mp4", "sub1/deep/f.mp4",
+                             "sub1/deep/deeper/g.Mp4", ".trash/h.mp4", "sub2/x.mp4.part"})
+        touch(QString::fromLatin1(file));
+}
+
+void TestFolderScan::touch(const QString& relative) {
+    const QString path = m_dir->filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+QStringList TestFolderScan::scan(const QString& extension, const QString& folder) {
+    QStringList found;
+    int keepAlives = 0;
+    ScanFolderForFiles(
+        folder.isEmpty() ? m_dir->path() : folder, extension,
+        [&](const QStringList& batch) { found += batch; }, [&] { ++keepAlives; });
+    if (keepAlives == 0)
+        qWarning("the scan never let the window handle events");
+    return found;
+}
+
+void TestFolderScan::orderAndFileRules_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("mp4, any letter case") << "mp4"
+                                          << names({"a.mp4", "b.MP4", "sub1/d.mp4", "sub2/e.mp4",
+                                                    "sub1/deep/f.mp4", "sub1/deep/deeper/g.Mp4"});
+    QTest::newRow("every file") << "*"
+                                << names({"a.mp4", "b.MP4", "noext", "notes.txt", "sub1/d.mp4",
+                                          "sub2/e.mp4", "sub2/x.mp4.part", "sub1/deep/f.mp4",
+                                          "sub1/deep/deeper/g.Mp4"});
+    QTest::newRow("txt") << "txt" << names({"notes.txt"});
+    QTest::newRow("leading point matches nothing") << ".mp4" << QStringList{};
+}
+
+void TestFolderScan::orderAndFileRules() {
+    QFETCH(QString, extension);
+    QFETCH(QStringList, expected);
+    for (QString& path : expected)
+        path = m_dir->path() + QLatin1Char('/') + path;
+    QCOMPARE(scan(extension), expected);
+}
+
+void TestFolderScan::linkLoopEnds() {
+    QVERIFY(QFile::link(m_dir->path(), m_dir->filePath(QStringLiteral("sub1/deep/back-to-top"))));
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("sub1")),
+                        m_dir->filePath(QStringLiteral("sub2/sideways"))));
+    const QStringList folders = GetSubDirectories2016(m_dir->path());
+    QCOMPARE(folders.size(), 5); // the top, sub1, sub2, deep, deeper: each once
+    QCOMPARE(scan(QStringLiteral("mp4")).size(), 6);
+}
+
+void TestFolderScan::folderWithoutPermissionIsSkipped() {
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP("setpriv is needed to scan as an unprivileged user");
+    // The scan runs as nobody, for whom a folder without permissions really is closed.
+    QFile::setPermissions(m_dir->path(), QFile::permissions(m_dir->path()) | QFileDevice::ExeOther |
+                                             QFileDevice::ReadOther);
+    QFile::setPermissions(m_dir->filePath(QStringLiteral("sub1/deep")), QFileDevice::Permissions());
+    QProcess process;
+    process.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups"), QStringLiteral(ORVELLE_SCAN_HELPER),
+                            m_dir->path(), QStringLiteral("mp4")});
+    QVERIFY(process.waitForFinished(60000));
+    QFile::setPermissions(m_dir->filePath(QStringLiteral("sub1/deep")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList found = QString::fromLocal8Bit(process.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList expected;
+    for (const char* file : {"a.mp4", "b.MP4", "sub1/d.mp4", "sub2/e.mp4"})
+        expected << m_dir->path() + QLatin1Char('/') + QLatin1String(file);
+    QCOMPARE(found, expected);
+}
+
+void TestFolderScan::oddCharacters_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("odd");
+    QTest::newRow("plain") << "Holiday 2021" << false;
+    QTest::newRow("non-ASCII") << QStringLiteral("Grüße 東京") << false;
+    QTest::newRow("question mark is a name character here") << "What?" << false;
+    QTest::newRow("tab") << "a\tb" << true;
+    QTest::newRow("delete") << QStringLiteral("a\u007fb") << true;
+    QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << true;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestFolderScan::oddCharacters() {
+    QFETCH(QString, name);
+    QTEST(HasOddCharacters(name), "odd");
+}
+
+QTEST_GUILESS_MAIN(TestFolderScan)
+#include "TestFolderScan.moc"

@@ -1,0 +1,210 @@
+#include "SampleFiles.h"
+#include "SettingsKeys.h"
+#include "WindowFixture.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+
+using namespace orvelle;
+
+class TestListFillers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void fileDialog();
+    void fileDialogCancel();
+    void folderPromptCancelled();
+    void folderBrowserCancelledStillStoresExtension();
+    void folderScanAddsTheTree();
+    void dropQueuesFilesAndFolderTrees();
+    void dropOfTextIsRefused();
+    void scrambleRoundTrip_data();
+    void scrambleRoundTrip();
+    void samplesLoadOnceAndOfferTheFolder();
+    void samplesWithEmptyFolderAreRebuiltLater();
+
+private:
+    QString touch(const QString& relative);
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void TestListFillers::init() {
+    m_dir.reset(new QTemporaryDir);
+}
+
+QString TestListFillers::touch(const QString& relative) {
+    const QString path = m_dir->filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    return path;
+}
+
+void TestListFillers::fileDialog() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    f.dialogs.nextFiles = {QStringLiteral("/v//one.mp4")};
+    window.PushButton1_Click();
+    QCOMPARE(f.dialogs.fileDialogs.value(0),
+             QStringLiteral("Add File(s) - Hold Ctrl or Shift to select multiple files"));
+    QVERIFY(f.dialogs.fileDialogs.value(1).startsWith(
+        QStringLiteral("Supported Video Files (*.mp4 *.avi *.mpg")));
+    f.dialogs.nextFiles = {QStringLiteral("/v//two.avi"), QStringLiteral("/v/three.mov"),
+                           QStringLiteral("/v//one.mp4")};
+    window.PushButton1_Click();
+    // One file is added as returned; several pass through the separator clean-up.
+    QCOMPARE(window.videoList().paths(),
+             (QStringList{QStringLiteral("/v//one.mp4"), QStringLiteral("/v/two.avi"),
+                          QStringLiteral("/v/three.mov"), QStringLiteral("/v/one.mp4")}));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestListFillers::fileDialogCancel() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.PushButton1_Click();
+    QCOMPARE(window.videoList().count(), 0);
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestListFillers::folderPromptCancelled() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.PushButton3_Click();
+    QCOMPARE(f.dialogs.textsOffered, QStringList{QStringLiteral("*")});
+    QVERIFY(f.dialogs.questions.first().startsWith(
+        QStringLiteral("Enter file extension to load:\r\r(* for all files")));
+    QCOMPARE(f.setting(keys::Extension), QStringLiteral("<absent>"));
+    QVERIFY(f.dialogs.folderStarts.isEmpty());
+}
+
+void TestListFillers::folderBrowserCancelledStillStoresExtension() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    f.dialogs.nextText = QStringLiteral("mp4");
+    window.PushButton3_Click();
+    QCOMPARE(f.setting(keys::Extension), QStringLiteral("mp4"));
+    QCOMPARE(f.setting(keys::LastFolder), QStringLiteral("<absent>"));
+    QCOMPARE(window.videoList().count(), 0);
+    window.PushButton3_Click();
+    QCOMPARE(f.dialogs.textsOffered.last(), QStringLiteral("mp4"));
+}
+
+void TestListFillers::folderScanAddsTheTree() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const QString first = touch(QStringLiteral("top/b.MOV"));
+    const QString deeper = touch(QStringLiteral("top/inner/a.mov"));
+    touch(QStringLiteral("top/inner/skip.mp4"));
+    f.dialogs.nextText = QStringLiteral("mov");
+    f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
+    window.PushButton3_Click();
+    QCOMPARE(window.videoList().paths(), (QStringList{first, deeper}));
+    QCOMPARE(f.setting(keys::LastFolder), m_dir->filePath(QStringLiteral("top")));
+    QVERIFY(!window.isBusy());
+    f.dialogs.nextText = QStringLiteral("mov");
+    window.PushButton3_Click();
+    QCOMPARE(f.dialogs.folderStarts.last(), m_dir->filePath(QStringLiteral("top")));
+}
+
+void TestListFillers::dropQueuesFilesAndFolderTrees() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    auto* list = window.findChild<QTreeView*>(QStringLiteral("ListView1"));
+    const QString notes = touch(QStringLiteral("notes.txt"));
+    const QString a = touch(QStringLiteral("folder/a.avi"));
+    const QString b = touch(QStringLiteral("folder/sub/b.txt"));
+    touch(QStringLiteral("folder/~a.avi"));
+    touch(QStringLiteral("folder/.hidden"));
+    const QString last = touch(QStringLiteral("z.mp4"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(notes),
+                  QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("folder"))),
+                  QUrl::fromLocalFile(last)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+    QCOMPARE(window.videoList().paths(), (QStringList{notes, a, b, last}));
+}
+
+void TestListFillers::dropOfTextIsRefused() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    auto* list = window.findChild<QTreeView*>(QStringLiteral("ListView1"));
+    QMimeData data;
+    data.setText(QStringLiteral("/v/clip.mp4"));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+    QCOMPARE(window.videoList().count(), 0);
+}
+
+void TestListFillers::scrambleRoundTrip_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("paths") << "/opt/orvelle/Samples/a.mp4|/opt/orvelle/Samples/b.avi";
+    QTest::newRow("non-ASCII") << QStringLiteral("/home/jürgen/Vidéos/東京 ~ clip.mp4");
+    QTest::newRow("high bytes wrap") << QStringLiteral("ÿþýü\u00ff\u07ff\uffff");
+    QTest::newRow("empty") << "";
+}
+
+void TestListFillers::scrambleRoundTrip() {
+    QFETCH(QString, text);
+    const QString scrambled = ScrambleText(text, kSampleKey);
+    if (!text.isEmpty())
+        QVERIFY(scrambled != text);
+    for (const QChar c : scrambled)
+        QVERIFY(c.unicode() >= 1 && c.unicode() <= 255);
+    QCOMPARE(UnscrambleText(scrambled, kSampleKey), text);
+}
+
+void TestListFillers::samplesLoadOnceAndOfferTheFolder() {
+    const QString program = m_dir->filePath(QStringLiteral("program"));
+    const QString one = touch(QStringLiteral("program/Samples/Sample 1.mp4"));
+    const QString two = touch(QStringLiteral("program/Samples/Sample 2.avi"));
+    test::SettingsFixtureOptions options{program};
+    test::WindowFixture f(options);
+    MainWindow& window = f.reopen();
+    QCOMPARE(UnscrambleText(f.setting(keys::Snapshot), kSampleKey), one + QLatin1Char('|') + two);
+
+    window.videoList().AddEntry(one.toUpper());
+    window.PushButton8_Click();
+    f.dialogs.nextYes = true;
+    window.PushButton8_Click();
+    QCOMPARE(window.videoList().paths(), (QStringList{one.toUpper(), one, two}));
+    QCOMPARE(f.dialogs.questions.size(), 2);
+    QVERIFY(f.dialogs.questions[1].startsWith(
+        QStringLiteral("Would you like this software to open the folder")));
+    QCOMPARE(f.dialogs.foldersOpened, QStringList{program + QStringLiteral("/Samples")});
+
+    // The record is kept: a sample added later is not picked up.
+    touch(QStringLiteral("program/Samples/Sample 3.mov"));
+    f.reopen();
+    QCOMPARE(UnscrambleText(f.setting(keys::Snapshot), kSampleKey), one + QLatin1Char('|') + two);
+}
+
+void TestListFillers::samplesWithEmptyFolderAreRebuiltLater() {
+    const QString program = m_dir->filePath(QStringLiteral("program"));
+    QDir().mkpath(program + QStringLiteral("/Samples"));
+    test::SettingsFixtureOptions options{program};
+    test::WindowFixture f(options);
+    MainWindow& window = f.reopen();
+    QCOMPARE(f.setting(keys::Snapshot), QString());
+    window.PushButton8_Click();
+    QCOMPARE(window.videoList().count(), 0);
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    const QString sample = touch(QStringLiteral("program/Samples/late.mp4"));
+    f.reopen();
+    QCOMPARE(UnscrambleText(f.setting(keys::Snapshot), kSampleKey), sample);
+}
+
+QTEST_MAIN(TestListFillers)
+#include "TestListFillers.moc"
