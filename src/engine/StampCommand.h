@@ -30,7 +30,6 @@ public:
     // The command line as text, with double quotes around paths and the filter.
     QString text() const;
     ProcessCommand processCommand() const;
-    const QList<Piece>& pieces() const { return m_pieces; }
 
 private:
     QList<Piece> m_pieces;

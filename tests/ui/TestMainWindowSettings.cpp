@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void outputFolderChooser();
     void outputFolderChooserCancel();
     void helpNote();
+    void hoverPointer();
+    void skinBesideTheProgram();
     void applicationTitle_data();
     void applicationTitle();
 };
@@ -294,6 +297,39 @@ void TestMainWindowSettings::helpNote() {
         QStringLiteral("The frame rate for the videos must be 25 or greater in order for the "
                        "seconds to move at the "
                        "correct rate.\r\n\r\nQuestions? Please contact Team Kestrana at ")));
+}
+
+void TestMainWindowSettings::hoverPointer() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(f.control<QPushButton>("PushButton10"), &enter);
+    QCOMPARE(window.cursor().shape(), Qt::PointingHandCursor);
+    QCoreApplication::sendEvent(f.control<QPlainTextEdit>("Text5"), &enter);
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+    window.setBusy(true);
+    QCoreApplication::sendEvent(f.control<QPushButton>("PushButton2"), &enter);
+    QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
+    window.setBusy(false);
+}
+
+void TestMainWindowSettings::skinBesideTheProgram() {
+    QTemporaryDir program;
+    test::WindowFixture plain(test::SettingsFixtureOptions{program.path()});
+    plain.reopen();
+    QVERIFY(!plain.control<QRadioButton>("Option1")->autoFillBackground());
+    QVERIFY(plain.window().styleSheet().isEmpty());
+
+    QDir(program.path()).mkdir(QStringLiteral("x"));
+    QFile skin(program.filePath(QStringLiteral("x/o.cjs")));
+    QVERIFY(skin.open(QIODevice::WriteOnly));
+    skin.write("QPushButton { font-weight: bold; }");
+    skin.close();
+    test::WindowFixture skinned(test::SettingsFixtureOptions{program.path()});
+    MainWindow& window = skinned.reopen();
+    QVERIFY(window.styleSheet().contains(QStringLiteral("font-weight: bold")));
+    QVERIFY(skinned.control<QRadioButton>("Option1")->autoFillBackground());
+    QVERIFY(skinned.dialogs.shown.isEmpty());
 }
 
 void TestMainWindowSettings::applicationTitle_data() {
