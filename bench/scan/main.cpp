@@ -3,6 +3,7 @@
 // loop during the scan and the peak memory. Usage: scan_bench TREE
 #include "EventPump.h"
 #include "FolderScan.h"
+#include "PeakMemory.h"
 #include "VideoList.h"
 #include "VideoListView.h"
 
@@ -14,20 +15,6 @@
 #include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-long peakMemoryKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,6 +1,7 @@
 // Start-up time of the main window, 100,000 AddEntry calls, one removal and "Clear List" at
 // that size, and peak memory. Runs offscreen; the settings go to a temporary folder.
 #include "MainWindow.h"
+#include "PeakMemory.h"
 #include "QtDialogs.h"
 #include "SettingsStore.h"
 #include "VideoList.h"
@@ -14,20 +15,6 @@
 #include <QTreeView>
 
 #include <cstdio>
-
-namespace {
-
-long peakMemoryKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -254,6 +254,12 @@ QString MainWindow::besideProgram(const QString& name) const {
     return m_programFolder + QLatin1Char('/') + name;
 }
 
+void MainWindow::showStampColor() {
+    QPalette colors = m_text5->palette();
+    colors.setColor(QPalette::Text, toQColor(m_picture2->color()));
+    m_text5->setPalette(colors);
+}
+
 bool MainWindow::isBusy() const {
     return cursor().shape() == Qt::WaitCursor;
 }

@@ -25,6 +25,7 @@ namespace orvelle {
 class CaptionedProgressBar;
 class ColorSwatch;
 class Dialogs;
+class GuardedProcedure;
 class SettingsStore;
 class VideoListView;
 
@@ -85,6 +86,9 @@ private:
     void restoreSaveOptions(bool option8, bool option9);
     void writeSaveOptions();
     QString besideProgram(const QString& name) const;
+    void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);
+    // The stamp text box shows the text in the font colour.
+    void showStampColor();
 
     QString m_programFolder;
     SettingsStore& m_settings;

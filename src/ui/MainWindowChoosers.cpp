@@ -59,27 +59,25 @@ void MainWindow::PushButton6_Click() {
     });
 }
 
+void MainWindow::chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch) {
+    // Cancel leaves the dialog's colour as given, so the swatch keeps its own.
+    QColor chosen;
+    click.step(4, [&] { chosen = toQColor(swatch->color()); });
+    click.step(6, [&] { chosen = m_dialogs.chooseColor(chosen).value_or(chosen); });
+    click.step(8, [&] { swatch->setColor(toColorValue(chosen)); });
+}
+
 void MainWindow::PushButton10_Click() {
     GuardedProcedure click(m_reporter, location("PushButton10_Click"));
-    QColor chosen;
-    click.step(4, [&] { chosen = toQColor(m_picture2->color()); });
-    click.step(6, [&] { chosen = m_dialogs.chooseColor(chosen).value_or(chosen); });
-    click.step(8, [&] { m_picture2->setColor(toColorValue(chosen)); });
-    click.step(10, [&] {
-        QPalette colors = m_text5->palette();
-        colors.setColor(QPalette::Text, toQColor(m_picture2->color()));
-        m_text5->setPalette(colors);
-    });
+    chooseSwatchColor(click, m_picture2);
+    click.step(10, [&] { showStampColor(); });
     click.step(12,
                [&] { m_settings.WriteSetting(keys::Color, QString::number(m_picture2->color())); });
 }
 
 void MainWindow::PushButton5_Click() {
     GuardedProcedure click(m_reporter, location("PushButton5_Click"));
-    QColor chosen;
-    click.step(4, [&] { chosen = toQColor(m_picture1->color()); });
-    click.step(6, [&] { chosen = m_dialogs.chooseColor(chosen).value_or(chosen); });
-    click.step(8, [&] { m_picture1->setColor(toColorValue(chosen)); });
+    chooseSwatchColor(click, m_picture1);
     click.step(10, [&] {
         m_settings.WriteSetting(keys::Backcolor, QString::number(m_picture1->color()));
     });

@@ -43,6 +43,15 @@ QString defaultOutputFolder() {
     return QDir::toNativeSeparators(desktop) + QDir::separator();
 }
 
+// One step per entry, on every other line from `firstLine`. Filling a list chooses nothing;
+// only the restore that follows does.
+void fill(GuardedProcedure& load, QComboBox* list, const QStringList& entries, int firstLine) {
+    const QSignalBlocker quiet(list);
+    for (int i = 0; i < entries.size(); ++i)
+        load.step(firstLine + 2 * i, [&] { list->addItem(entries.at(i)); });
+    list->setCurrentIndex(-1);
+}
+
 void choose(QComboBox* list, const QString& text) {
     const int index = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
@@ -82,13 +91,7 @@ void MainWindow::Form_Load() {
         m_listView1->setColumnWidth(0, VideoListView::kColumnTwips * m_listView1->logicalDpiX() /
                                            1440);
     });
-    {
-        // Filling a list chooses nothing; only the restore below does.
-        const QSignalBlocker quiet(m_combo2);
-        for (int i = 0; i < positionNames().size(); ++i)
-            load.step(57 + 2 * i, [&] { m_combo2->addItem(positionNames().at(i)); });
-        m_combo2->setCurrentIndex(-1);
-    }
+    fill(load, m_combo2, positionNames(), 57);
     load.step(75, [this] {
         choose(m_combo2, m_settings.ReadSetting(keys::Position, keys::defaults::Position));
     });
@@ -142,18 +145,9 @@ void MainWindow::Form_Load() {
             settingToInt16(m_settings.ReadSetting(keys::FontSize, keys::defaults::FontSize)));
         m_text5->setFont(font);
     });
-    load.step(109, [this] {
-        QPalette colors = m_text5->palette();
-        colors.setColor(QPalette::Text, toQColor(m_picture2->color()));
-        m_text5->setPalette(colors);
-    });
+    load.step(109, [this] { showStampColor(); });
     load.step(111, [this] { m_text5->setPlainText(QStringLiteral("Your text goes here")); });
-    {
-        const QSignalBlocker quiet(m_combo6);
-        for (int i = 0; i < stampKindNames().size(); ++i)
-            load.step(113 + 2 * i, [&] { m_combo6->addItem(stampKindNames().at(i)); });
-        m_combo6->setCurrentIndex(-1);
-    }
+    fill(load, m_combo6, stampKindNames(), 113);
     load.step(145, [this] {
         choose(m_combo6, m_settings.ReadSetting(keys::Combo6, keys::defaults::Combo6));
     });
