@@ -19,6 +19,11 @@ ConsoleProgress::ConsoleProgress(std::FILE* stream)
 
 void ConsoleProgress::setValue(int value) {
     m_value = value;
+    // Back to 0 is the end of a run: the bar stays as the last file left it.
+    if (value == 0) {
+        finishLine();
+        return;
+    }
     if (m_live && !isIdleCaption(m_caption))
         drawBar();
 }
