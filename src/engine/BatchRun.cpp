@@ -225,7 +225,8 @@ void BatchRun::stampFiles(BatchResult& result) {
             continue;
         }
         m_host.announceCommand(command->text());
-        if (m_dryRun)
+        // A stop that came while this file was being prepared ends the run here.
+        if (m_dryRun || m_stopRequested)
             continue;
 
         ProcessOutcome outcome;

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void removedEntryIsSkipped();
     void secondStartDuringRunIsIgnored();
     void missingEncoderIsSaidOnce();
+    void stopBeforeTheEncoderStartsStampsNothingMore();
 
 private:
     QString clip(const QString& name, const QString& source = QStringLiteral("color=c=black"));
@@ -316,6 +317,25 @@ void TestBatchRun::missingEncoderIsSaidOnce() {
     QVERIFY(host.messages[0].startsWith(QStringLiteral("FFmpeg was not found.")));
     QCOMPARE(host.busyChanges.last(), false);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("lonely.mp4")});
+}
+
+void TestBatchRun::stopBeforeTheEncoderStartsStampsNothingMore() {
+    const QStringList files = {clip(QStringLiteral("s1.mp4")), clip(QStringLiteral("s2.mp4"))};
+    test::ScriptedBatchHost host(files);
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    host.options.StampText = QStringLiteral("kept");
+    BatchRun run(host);
+    host.onResolve = [&](const QString&) { run.requestStop(); };
+    const BatchResult result = run.start();
+    QVERIFY(result.stopped);
+    QVERIFY(!result.allStamped());
+    QCOMPARE(result.stamped, 0);
+    QCOMPARE(host.stampTexts.size(), 1);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("s1_Stamped.mp4"))));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("s2_Stamped.mp4"))));
+    QVERIFY(host.messages.isEmpty());
+    QCOMPARE(host.options.StampText, QStringLiteral("kept"));
+    QCOMPARE(host.bar.caption(), QStringLiteral("Progress Bar"));
 }
 
 QTEST_GUILESS_MAIN(TestBatchRun)
