@@ -76,6 +76,12 @@ QString failureReason(const ProcessOutcome& outcome) {
     return QStringLiteral("the encoder wrote no output");
 }
 
+// Removes an old or partial output; never the source, whatever form its path takes.
+void removeOutput(const QString& output, const QString& source) {
+    if (FileExists(output) && !IsSameFile(output, source))
+        KillFile(output);
+}
+
 bool hasOutput(const QString& path) {
     const QFileInfo info(path);
     return info.isFile() && info.size() > 0;
@@ -206,10 +212,7 @@ void BatchRun::stampFiles(BatchResult& result) {
                                             m_host.errorReporter());
         });
         if (!m_dryRun)
-            run.step(RemoveOldOutput, [&] {
-                if (FileExists(output) && !IsSameFile(output, *source))
-                    KillFile(output);
-            });
+            run.step(RemoveOldOutput, [&] { removeOutput(output, *source); });
 
         std::optional<StampCommand> command;
         run.step(BuildCommand, [&] {
@@ -239,8 +242,7 @@ void BatchRun::stampFiles(BatchResult& result) {
             continue;
         }
         result.failures.append({*source, failureReason(outcome)});
-        if (FileExists(output) && !IsSameFile(output, *source))
-            KillFile(output);
+        removeOutput(output, *source);
     }
     result.stopped = m_stopRequested;
 
