@@ -1,7 +1,7 @@
 // Runs short processes through the runner and directly through QProcess and prints the
 // ratio of the two wall times. The runner should add next to nothing per process.
-#include "ProcessRunner.h"
-#include "ProgressDisplay.h"
+#include "platform/ProcessRunner.h"
+#include "platform/ProgressDisplay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 // Scans a generated tree into the video list, as "Add All Video(s) In Folder" does, and
 // compares it with find(1) on the same tree. Also reports the longest pause of the event
 // loop during the scan and the peak memory. Usage: scan_bench TREE
-#include "EventPump.h"
-#include "FolderScan.h"
 #include "PeakMemory.h"
-#include "VideoList.h"
-#include "VideoListView.h"
+#include "filelist/EventPump.h"
+#include "filelist/FolderScan.h"
+#include "filelist/VideoList.h"
+#include "ui/VideoListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // Start-up time of the main window, 100,000 AddEntry calls, one removal and "Clear List" at
 // that size, and peak memory. Runs offscreen; the settings go to a temporary folder.
-#include "MainWindow.h"
 #include "PeakMemory.h"
-#include "QtDialogs.h"
-#include "SettingsStore.h"
-#include "VideoList.h"
+#include "filelist/VideoList.h"
+#include "settings/SettingsStore.h"
+#include "ui/MainWindow.h"
+#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "MainWindow.h"
-#include "QtDialogs.h"
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
+#include "ui/MainWindow.h"
+#include "ui/QtDialogs.h"
 
 #include <QApplication>
 

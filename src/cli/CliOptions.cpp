@@ -1,8 +1,8 @@
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
-#include "ColorValue.h"
-#include "Placement.h"
-#include "StampTextResolver.h"
+#include "engine/ColorValue.h"
+#include "engine/Placement.h"
+#include "engine/StampTextResolver.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "ConsoleHost.h"
+#include "cli/ConsoleHost.h"
 
-#include "StampTextResolver.h"
+#include "engine/StampTextResolver.h"
 
 #include <cstdio>
 

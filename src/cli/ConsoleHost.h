@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BatchHost.h"
-#include "ConsoleProgress.h"
-#include "ErrorReporter.h"
+#include "cli/ConsoleProgress.h"
+#include "engine/BatchHost.h"
+#include "platform/ErrorReporter.h"
 
 #include <QStringList>
 

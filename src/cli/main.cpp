@@ -1,9 +1,9 @@
-#include "BatchRun.h"
-#include "CliOptions.h"
-#include "ConsoleHost.h"
-#include "SettingsStore.h"
-#include "StopSignals.h"
-#include "StoredChoices.h"
+#include "cli/CliOptions.h"
+#include "cli/ConsoleHost.h"
+#include "cli/StopSignals.h"
+#include "engine/BatchRun.h"
+#include "settings/SettingsStore.h"
+#include "settings/StoredChoices.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "BatchHost.h"
+#include "engine/BatchHost.h"
 
 #include <QCoreApplication>
 

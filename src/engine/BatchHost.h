@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StampOptions.h"
+#include "engine/StampOptions.h"
 
 #include <QString>
 

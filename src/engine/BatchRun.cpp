@@ -1,18 +1,18 @@
-#include "BatchRun.h"
+#include "engine/BatchRun.h"
 
-#include "BatchHost.h"
-#include "EncoderLocator.h"
-#include "FileOps.h"
-#include "FilterEscaping.h"
-#include "FontLocator.h"
-#include "FrameRateProbe.h"
-#include "GuardedProcedure.h"
-#include "OutputPath.h"
-#include "PathHelpers.h"
-#include "Placement.h"
-#include "ProgressDisplay.h"
-#include "Rounding.h"
-#include "StampCommand.h"
+#include "engine/BatchHost.h"
+#include "engine/FilterEscaping.h"
+#include "engine/FrameRateProbe.h"
+#include "engine/OutputPath.h"
+#include "engine/Placement.h"
+#include "engine/StampCommand.h"
+#include "platform/EncoderLocator.h"
+#include "platform/FileOps.h"
+#include "platform/FontLocator.h"
+#include "platform/GuardedProcedure.h"
+#include "platform/PathHelpers.h"
+#include "platform/ProgressDisplay.h"
+#include "platform/Rounding.h"
 
 #include <QFileInfo>
 
@@ -212,7 +212,10 @@ void BatchRun::stampFiles(BatchResult& result) {
                                             m_host.errorReporter());
         });
         if (!m_dryRun)
-            run.step(RemoveOldOutput, [&] { removeOutput(output, *source); });
+            run.step(RemoveOldOutput, [&] {
+                m_host.processEvents();
+                removeOutput(output, *source);
+            });
 
         std::optional<StampCommand> command;
         run.step(BuildCommand, [&] {

@@ -1,4 +1,4 @@
-#include "ColorValue.h"
+#include "engine/ColorValue.h"
 
 namespace orvelle {
 

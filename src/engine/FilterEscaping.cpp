@@ -1,4 +1,4 @@
-#include "FilterEscaping.h"
+#include "engine/FilterEscaping.h"
 
 namespace orvelle {
 

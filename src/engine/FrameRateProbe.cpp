@@ -1,9 +1,9 @@
-#include "FrameRateProbe.h"
+#include "engine/FrameRateProbe.h"
 
-#include "Failure.h"
-#include "GuardedProcedure.h"
-#include "ProcessRunner.h"
-#include "Rounding.h"
+#include "platform/Failure.h"
+#include "platform/GuardedProcedure.h"
+#include "platform/ProcessRunner.h"
+#include "platform/Rounding.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "LocaleFormats.h"
+#include "engine/LocaleFormats.h"
 
 #include <QRegularExpression>
 

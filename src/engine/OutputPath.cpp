@@ -1,6 +1,6 @@
-#include "OutputPath.h"
+#include "engine/OutputPath.h"
 
-#include "FileOps.h"
+#include "platform/FileOps.h"
 
 namespace orvelle {
 

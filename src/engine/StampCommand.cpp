@@ -1,4 +1,4 @@
-#include "StampCommand.h"
+#include "engine/StampCommand.h"
 
 namespace orvelle {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProcessCommand.h"
-#include "StampOptions.h"
+#include "engine/StampOptions.h"
+#include "platform/ProcessCommand.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorValue.h"
+#include "engine/ColorValue.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "StampTextResolver.h"
+#include "engine/StampTextResolver.h"
 
-#include "Failure.h"
-#include "FileTimes.h"
-#include "GuardedProcedure.h"
-#include "LocaleFormats.h"
-#include "PathHelpers.h"
+#include "engine/LocaleFormats.h"
+#include "platform/Failure.h"
+#include "platform/FileTimes.h"
+#include "platform/GuardedProcedure.h"
+#include "platform/PathHelpers.h"
 
 namespace orvelle {
 

@@ -1,4 +1,4 @@
-#include "EventPump.h"
+#include "filelist/EventPump.h"
 
 #include <QCoreApplication>
 

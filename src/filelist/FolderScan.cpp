@@ -1,6 +1,6 @@
-#include "FolderScan.h"
+#include "filelist/FolderScan.h"
 
-#include "PathHelpers.h"
+#include "platform/PathHelpers.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
-#include "SampleFiles.h"
+#include "filelist/SampleFiles.h"
 
-#include "FileOps.h"
-#include "FolderScan.h"
-#include "VideoList.h"
+#include "filelist/FolderScan.h"
+#include "filelist/VideoList.h"
+#include "platform/FileOps.h"
 
 #include <QCoreApplication>
 

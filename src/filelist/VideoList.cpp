@@ -1,4 +1,4 @@
-#include "VideoList.h"
+#include "filelist/VideoList.h"
 
 namespace orvelle {
 

@@ -1,4 +1,4 @@
-#include "EncoderLocator.h"
+#include "platform/EncoderLocator.h"
 
 #include <QStandardPaths>
 

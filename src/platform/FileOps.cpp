@@ -1,6 +1,5 @@
-#include "FileOps.h"
+#include "platform/FileOps.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,12 +19,17 @@ bool FolderExists(const QString& path) {
 }
 
 void KillFile(const QString& path) {
-    QCoreApplication::processEvents();
-    if (path.isEmpty() || QFile::remove(path))
+    if (path.isEmpty() || QFileInfo(path).isDir())
         return;
-    // A file whose own permissions forbid writing: make it writable, then remove it.
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    QFile::remove(path);
+    if (QFile::remove(path))
+        return;
+    // A file whose own permissions forbid writing: make it writable, then remove it; when it
+    // still cannot go, it keeps the permissions it had.
+    const QFileDevice::Permissions before = QFile::permissions(path);
+    if (before & QFileDevice::WriteOwner)
+        return;
+    if (QFile::setPermissions(path, before | QFileDevice::WriteOwner) && !QFile::remove(path))
+        QFile::setPermissions(path, before);
 }
 
 bool IsSameFile(const QString& a, const QString& b) {

@@ -1,6 +1,6 @@
-#include "FontLocator.h"
+#include "platform/FontLocator.h"
 
-#include "Failure.h"
+#include "platform/Failure.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ErrorReporter.h"
-#include "Failure.h"
+#include "platform/ErrorReporter.h"
+#include "platform/Failure.h"
 
 #include <QString>
 

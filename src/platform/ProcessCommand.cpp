@@ -1,4 +1,4 @@
-#include "ProcessCommand.h"
+#include "platform/ProcessCommand.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "ProcessRunner.h"
+#include "platform/ProcessRunner.h"
 
-#include "ProgressDisplay.h"
-#include "Rounding.h"
+#include "platform/ProgressDisplay.h"
+#include "platform/Rounding.h"
 
 #include <QEventLoop>
 #include <QTimer>

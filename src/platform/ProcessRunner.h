@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcessCommand.h"
+#include "platform/ProcessCommand.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "CaptionedProgressBar.h"
+#include "ui/CaptionedProgressBar.h"
 
 namespace orvelle {
 

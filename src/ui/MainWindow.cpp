@@ -1,14 +1,14 @@
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "CaptionedProgressBar.h"
-#include "ColorSwatch.h"
-#include "Dialogs.h"
-#include "GuardedProcedure.h"
-#include "Rounding.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "StampTextResolver.h"
-#include "VideoListView.h"
+#include "engine/StampTextResolver.h"
+#include "platform/GuardedProcedure.h"
+#include "platform/Rounding.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
+#include "ui/CaptionedProgressBar.h"
+#include "ui/ColorSwatch.h"
+#include "ui/Dialogs.h"
+#include "ui/VideoListView.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

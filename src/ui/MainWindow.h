@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BatchHost.h"
-#include "BatchRun.h"
-#include "MessageBoxErrorReporter.h"
-#include "VideoList.h"
+#include "engine/BatchHost.h"
+#include "engine/BatchRun.h"
+#include "filelist/VideoList.h"
+#include "ui/MessageBoxErrorReporter.h"
 
 #include <QCursor>
 #include <QWidget>

@@ -1,13 +1,13 @@
 // The font, colour and output folder choosers and the frame-rate note.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "ColorSwatch.h"
-#include "Dialogs.h"
-#include "ErrorReporter.h"
-#include "GuardedProcedure.h"
-#include "SettingConversions.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "platform/ErrorReporter.h"
+#include "platform/GuardedProcedure.h"
+#include "settings/SettingConversions.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
+#include "ui/ColorSwatch.h"
+#include "ui/Dialogs.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,14 +1,14 @@
 // The ways of filling the video list from the window's buttons.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "Dialogs.h"
-#include "EventPump.h"
-#include "FolderScan.h"
-#include "GuardedProcedure.h"
-#include "PathHelpers.h"
-#include "SampleFiles.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
+#include "filelist/EventPump.h"
+#include "filelist/FolderScan.h"
+#include "filelist/SampleFiles.h"
+#include "platform/GuardedProcedure.h"
+#include "platform/PathHelpers.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
+#include "ui/Dialogs.h"
 
 namespace orvelle {
 

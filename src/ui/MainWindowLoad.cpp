@@ -1,19 +1,19 @@
 // Start-up of the main window: every choice comes back from the settings store.
-#include "MainWindow.h"
+#include "ui/MainWindow.h"
 
-#include "ApplicationTitle.h"
-#include "CaptionedProgressBar.h"
-#include "ColorSwatch.h"
-#include "Failure.h"
-#include "FileOps.h"
-#include "GuardedProcedure.h"
-#include "Placement.h"
-#include "SampleFiles.h"
-#include "SettingConversions.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "StampTextResolver.h"
-#include "VideoListView.h"
+#include "engine/Placement.h"
+#include "engine/StampTextResolver.h"
+#include "filelist/SampleFiles.h"
+#include "platform/Failure.h"
+#include "platform/FileOps.h"
+#include "platform/GuardedProcedure.h"
+#include "settings/SettingConversions.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/CaptionedProgressBar.h"
+#include "ui/ColorSwatch.h"
+#include "ui/VideoListView.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "MessageBoxErrorReporter.h"
+#include "ui/MessageBoxErrorReporter.h"
 
-#include "Dialogs.h"
+#include "ui/Dialogs.h"
 
 namespace orvelle {
 

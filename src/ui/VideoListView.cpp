@@ -1,8 +1,8 @@
-#include "VideoListView.h"
+#include "ui/VideoListView.h"
 
-#include "EventPump.h"
-#include "FolderScan.h"
-#include "VideoList.h"
+#include "filelist/EventPump.h"
+#include "filelist/FolderScan.h"
+#include "filelist/VideoList.h"
 
 #include <QDropEvent>
 #include <QFile>

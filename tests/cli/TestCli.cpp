@@ -1,4 +1,4 @@
-#include "EncoderFixtures.h"
+#include "support/EncoderFixtures.h"
 
 #include <QDir>
 #include <QFile>

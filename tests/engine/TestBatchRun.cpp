@@ -1,7 +1,7 @@
-#include "BatchRun.h"
-#include "EncoderFixtures.h"
-#include "EncoderLocator.h"
-#include "ScriptedBatchHost.h"
+#include "engine/BatchRun.h"
+#include "platform/EncoderLocator.h"
+#include "support/EncoderFixtures.h"
+#include "support/ScriptedBatchHost.h"
 
 #include <QCryptographicHash>
 #include <QDir>

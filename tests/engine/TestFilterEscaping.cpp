@@ -1,7 +1,7 @@
-#include "EncoderFixtures.h"
-#include "FilterEscaping.h"
-#include "FontLocator.h"
-#include "StampCommand.h"
+#include "engine/FilterEscaping.h"
+#include "engine/StampCommand.h"
+#include "platform/FontLocator.h"
+#include "support/EncoderFixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "EncoderFixtures.h"
-#include "FrameRateProbe.h"
-#include "ProcessRunner.h"
-#include "RecordingErrorReporter.h"
+#include "engine/FrameRateProbe.h"
+#include "platform/ProcessRunner.h"
+#include "support/EncoderFixtures.h"
+#include "support/RecordingErrorReporter.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "ColorValue.h"
-#include "FilterEscaping.h"
-#include "OutputPath.h"
-#include "Placement.h"
-#include "StampCommand.h"
+#include "engine/ColorValue.h"
+#include "engine/FilterEscaping.h"
+#include "engine/OutputPath.h"
+#include "engine/Placement.h"
+#include "engine/StampCommand.h"
 
 #include <QFile>
 #include <QTemporaryDir>

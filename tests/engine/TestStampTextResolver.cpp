@@ -1,6 +1,6 @@
-#include "LocaleFormats.h"
-#include "RecordingErrorReporter.h"
-#include "StampTextResolver.h"
+#include "engine/LocaleFormats.h"
+#include "engine/StampTextResolver.h"
+#include "support/RecordingErrorReporter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "FolderScan.h"
+#include "filelist/FolderScan.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Prints what a folder scan adds, one path a line, so a test can run the scan as another
 // user. Usage: scan_helper FOLDER EXTENSION
-#include "FolderScan.h"
+#include "filelist/FolderScan.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "FileTimes.h"
+#include "platform/FileTimes.h"
 
 #include <QDateTime>
 #include <QFile>

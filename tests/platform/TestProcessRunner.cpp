@@ -1,5 +1,5 @@
-#include "ProcessRunner.h"
-#include "RecordingProgress.h"
+#include "platform/ProcessRunner.h"
+#include "support/RecordingProgress.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorReporter.h"
+#include "platform/ErrorReporter.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ScriptedBatchHost.h"
+#include "support/ScriptedBatchHost.h"
 
-#include "StampTextResolver.h"
+#include "engine/StampTextResolver.h"
 
 namespace orvelle::test {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BatchHost.h"
-#include "RecordingErrorReporter.h"
-#include "RecordingProgress.h"
+#include "engine/BatchHost.h"
+#include "support/RecordingErrorReporter.h"
+#include "support/RecordingProgress.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MainWindow.h"
-#include "ScriptedDialogs.h"
-#include "SettingsStore.h"
+#include "settings/SettingsStore.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/MainWindow.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
-#include "GuardedProcedure.h"
-#include "MessageBoxErrorReporter.h"
-#include "RecordingErrorReporter.h"
-#include "ScriptedDialogs.h"
+#include "platform/GuardedProcedure.h"
+#include "support/RecordingErrorReporter.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/MessageBoxErrorReporter.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "SampleFiles.h"
-#include "SettingsKeys.h"
-#include "WindowFixture.h"
+#include "filelist/SampleFiles.h"
+#include "settings/SettingsKeys.h"
+#include "support/WindowFixture.h"
 
 #include <QDir>
 #include <QDropEvent>

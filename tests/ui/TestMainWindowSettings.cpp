@@ -1,7 +1,7 @@
-#include "ApplicationTitle.h"
-#include "ColorSwatch.h"
-#include "SettingsKeys.h"
-#include "WindowFixture.h"
+#include "settings/SettingsKeys.h"
+#include "support/WindowFixture.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/ColorSwatch.h"
 
 #include <QCheckBox>
 #include <QComboBox>

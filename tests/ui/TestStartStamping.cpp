@@ -1,7 +1,7 @@
-#include "CaptionedProgressBar.h"
-#include "EncoderFixtures.h"
-#include "SettingsKeys.h"
-#include "WindowFixture.h"
+#include "settings/SettingsKeys.h"
+#include "support/EncoderFixtures.h"
+#include "support/WindowFixture.h"
+#include "ui/CaptionedProgressBar.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "VideoList.h"
-#include "VideoListView.h"
+#include "filelist/VideoList.h"
+#include "ui/VideoListView.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "StoredChoices.h"
+#include "settings/StoredChoices.h"
 
-#include "Failure.h"
-#include "Placement.h"
-#include "SettingConversions.h"
-#include "SettingsKeys.h"
-#include "SettingsStore.h"
-#include "StampTextResolver.h"
+#include "engine/Placement.h"
+#include "engine/StampTextResolver.h"
+#include "platform/Failure.h"
+#include "settings/SettingConversions.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
 
 namespace orvelle {
 

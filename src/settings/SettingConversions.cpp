@@ -1,7 +1,7 @@
-#include "SettingConversions.h"
+#include "settings/SettingConversions.h"
 
-#include "Failure.h"
-#include "Rounding.h"
+#include "platform/Failure.h"
+#include "platform/Rounding.h"
 
 #include <limits>
 
