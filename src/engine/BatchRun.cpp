@@ -144,8 +144,10 @@ BatchResult BatchRun::start() {
 void BatchRun::stampFiles(BatchResult& result) {
     GuardedProcedure run(m_host.errorReporter(), kLocation);
     ProgressDisplay& bar = m_host.progress();
-    run.step(FirstEvents, [&] { m_host.processEvents(); });
+    // Busy before any pending click is handled, so a queued "Clear List" cannot empty the
+    // list under the run.
     run.step(BusyPointer, [&] { m_host.setBusy(true); });
+    run.step(FirstEvents, [&] { m_host.processEvents(); });
 
     QString encoder;
     run.step(LocateTheEncoder, [&] { encoder = LocateEncoder(); });

@@ -261,7 +261,12 @@ void MainWindow::showStampColor() {
 }
 
 bool MainWindow::isBusy() const {
-    return cursor().shape() == Qt::WaitCursor;
+    return m_busyHolds > 0;
+}
+
+void MainWindow::holdBusy(bool hold) {
+    m_busyHolds += hold ? 1 : -1;
+    setCursor(m_busyHolds > 0 ? Qt::WaitCursor : Qt::ArrowCursor);
 }
 
 void MainWindow::StampCombo(bool resetOwnText, const std::optional<QString>& subject) {
@@ -300,10 +305,11 @@ ProgressDisplay& MainWindow::progress() {
 }
 
 void MainWindow::setBusy(bool busy) {
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        setCursor(Qt::ArrowCursor);
+    // The run raises its busy state once per file; it holds one count however often.
+    if (busy != m_runHoldsBusy) {
+        m_runHoldsBusy = busy;
+        holdBusy(busy);
+    }
 }
 
 void MainWindow::showMessage(const QString& text) {

@@ -45,6 +45,7 @@ public:
     const QString& applicationTitle() const { return m_applicationTitle; }
     VideoList& videoList() { return m_videoList; }
     BatchRun& batchRun() { return m_run; }
+    // Busy while a run or a folder scan is going on: removing entries is refused then.
     bool isBusy() const;
 
     // Writes the stamp text for the chosen kind into the stamp text box.
@@ -86,6 +87,8 @@ private:
     void restoreSaveOptions(bool option8, bool option9);
     void writeSaveOptions();
     QString besideProgram(const QString& name) const;
+    // One hold per run or scan at work; the busy pointer shows while any is held.
+    void holdBusy(bool hold);
     void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);
     // The stamp text box shows the text in the font colour.
     void showStampColor();
@@ -98,6 +101,8 @@ private:
     BatchRun m_run;
     QString m_applicationTitle;
     QCursor m_handPointer;
+    int m_busyHolds = 0;
+    bool m_runHoldsBusy = false;
     // The font dialog keeps its settings from one use to the next, as one shared dialog does.
     QFont m_fontDialogState;
 

@@ -69,14 +69,14 @@ void MainWindow::PushButton3_Click() {
     if (folder.isEmpty())
         return;
     click.step(8, [&] { m_settings.WriteSetting(keys::LastFolder, folder); });
-    click.step(10, [&] { setBusy(true); });
+    click.step(10, [&] { holdBusy(true); });
     click.step(12, [&] {
         EventPump keepAlive;
         ScanFolderForFiles(
             folder, extension, [this](const QStringList& batch) { m_videoList.AddEntries(batch); },
             std::ref(keepAlive));
     });
-    click.step(14, [&] { setBusy(false); });
+    click.step(14, [&] { holdBusy(false); });
 }
 
 void MainWindow::PushButton8_Click() {
