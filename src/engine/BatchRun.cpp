@@ -23,7 +23,7 @@ namespace orvelle {
 
 namespace {
 
-const QString kLocation = QStringLiteral("in Vantrel2021/08/31.Form1.PushButton2_Click ");
+const QString kLocation = errorLocation("Form1", "PushButton2_Click");
 constexpr int kFailuresListed = 20;
 
 // The numbers the error report names for each step of the run.

@@ -13,7 +13,7 @@ namespace orvelle {
 
 namespace {
 
-const QString kLocation = QStringLiteral("in Vantrel2021/08/31.Video.GetFrameRateOfVideo ");
+const QString kLocation = errorLocation("Video", "GetFrameRateOfVideo");
 constexpr int kReadLine = 5;
 
 // The leading decimal number of a text (digits with an optional point); 0 when there is none.

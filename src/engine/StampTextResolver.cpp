@@ -10,7 +10,7 @@ namespace orvelle {
 
 namespace {
 
-const QString kLocation = QStringLiteral("in Vantrel2021/08/31.Form1.StampCombo ");
+const QString kLocation = errorLocation("Form1", "StampCombo");
 constexpr int kFinalTextLine = 8;
 
 enum Kind {

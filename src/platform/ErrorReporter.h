@@ -16,6 +16,9 @@ public:
 QString errorReportText(const QString& description, const QString& location, int line,
                         const QString& supportEmail);
 
+// The location text a report names: the module and the procedure in which a step failed.
+QString errorLocation(const char* module, const char* procedure);
+
 QString supportEmailAddress();
 QString supportWebPage();
 

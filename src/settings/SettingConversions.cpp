@@ -1,6 +1,5 @@
 #include "settings/SettingConversions.h"
 
-#include "platform/Failure.h"
 #include "platform/Rounding.h"
 
 #include <limits>
@@ -9,45 +8,46 @@ namespace orvelle {
 
 namespace {
 
-[[noreturn]] void typeMismatch(const QString& text) {
-    throw Failure(QStringLiteral("Type mismatch: \"%1\"").arg(text));
-}
-
-long long wholeNumber(const QString& text, long long low, long long high) {
-    const double number = settingToNumber(text);
-    const long long whole = roundHalfEven(number);
+Converted<int> wholeNumber(const QString& text, long long low, long long high) {
+    const Converted<double> number = settingToNumber(text);
+    if (!number.ok())
+        return Converted<int>::failed(number.failure());
+    const long long whole = roundHalfEven(number.valueOr(0));
     if (whole < low || whole > high)
-        throw Failure(QStringLiteral("Overflow: \"%1\"").arg(text));
-    return whole;
+        return Converted<int>::failed(QStringLiteral("Overflow: \"%1\"").arg(text));
+    return int(whole);
 }
 
 } // namespace
 
-double settingToNumber(const QString& text) {
+Converted<double> settingToNumber(const QString& text) {
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
     if (!ok)
-        typeMismatch(text);
+        return Converted<double>::failed(QStringLiteral("Type mismatch: \"%1\"").arg(text));
     return number;
 }
 
-int settingToInt32(const QString& text) {
-    return int(
-        wholeNumber(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+Converted<int> settingToInt32(const QString& text) {
+    return wholeNumber(text, std::numeric_limits<qint32>::min(),
+                       std::numeric_limits<qint32>::max());
 }
 
-int settingToInt16(const QString& text) {
-    return int(
-        wholeNumber(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+Converted<int> settingToInt16(const QString& text) {
+    return wholeNumber(text, std::numeric_limits<qint16>::min(),
+                       std::numeric_limits<qint16>::max());
 }
 
-bool settingToTruth(const QString& text) {
+Converted<bool> settingToTruth(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (trimmed.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
         return false;
-    return settingToNumber(text) != 0;
+    const Converted<double> number = settingToNumber(text);
+    if (!number.ok())
+        return Converted<bool>::failed(number.failure());
+    return number.valueOr(0) != 0;
 }
 
 bool settingIsExactlyTrue(const QString& text) {

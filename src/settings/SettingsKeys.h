@@ -4,16 +4,17 @@
 
 namespace orvelle::keys {
 
-// The settings keys, exactly as they are stored, with the defaults their readers use.
+// The settings keys, exactly as they are stored, with the defaults their readers use. Several
+// keys carry the name of the control that first stored them; the constants say what they hold.
 inline const QString Position = QStringLiteral("Position");
-inline const QString Combo6 = QStringLiteral("Combo6");
-inline const QString Text5 = QStringLiteral("Text5");
+inline const QString StampKind = QStringLiteral("Combo6");
+inline const QString StampText = QStringLiteral("Text5");
 inline const QString Backcolor = QStringLiteral("Backcolor");
 inline const QString Color = QStringLiteral("Color");
 inline const QString BackgroundType = QStringLiteral("Background Type");
-inline const QString Check1 = QStringLiteral("Check1");
-inline const QString Option8 = QStringLiteral("Option8");
-inline const QString Option9 = QStringLiteral("Option9");
+inline const QString ShowMilliseconds = QStringLiteral("Check1");
+inline const QString SaveToChosenFolder = QStringLiteral("Option8");
+inline const QString SaveBesideSource = QStringLiteral("Option9");
 inline const QString OutputFolder = QStringLiteral("Output Folder");
 inline const QString LastFolderDot = QStringLiteral("LastFolderDot");
 inline const QString FontName = QStringLiteral("FontName");
@@ -28,13 +29,13 @@ inline const QString LastFolder = QStringLiteral("LastFolder");
 
 namespace defaults {
 inline const QString Position = QStringLiteral("Lower-right");
-inline const QString Combo6 = QStringLiteral("Stamp your text on all images");
+inline const QString StampKind = QStringLiteral("Stamp your text on all images");
 constexpr int Backcolor = 0;
 constexpr int Color = 255;
 constexpr int BackgroundType = 1;
-constexpr int Check1 = 0;
-constexpr int Option8 = 1;
-constexpr int Option9 = 0;
+constexpr int ShowMilliseconds = 0;
+constexpr int SaveToChosenFolder = 1;
+constexpr int SaveBesideSource = 0;
 inline const QString FontName = QStringLiteral("Arial");
 constexpr int FontSize = 24;
 inline const QString FontStyle = QStringLiteral("False");

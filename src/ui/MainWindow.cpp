@@ -60,98 +60,103 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
-    m_pushButton6 = named<QPushButton>("PushButton6", QStringLiteral("Change Font"));
+    m_fontButton = named<QPushButton>("PushButton6", QStringLiteral("Change Font"));
     auto* fontLayout = new QVBoxLayout;
-    fontLayout->addWidget(m_pushButton6);
-    m_frame3 = frame("Frame3", QStringLiteral("Font Style and Size"), fontLayout);
+    fontLayout->addWidget(m_fontButton);
+    m_fontFrame = frame("Frame3", QStringLiteral("Font Style and Size"), fontLayout);
 
-    m_text5 = named<QPlainTextEdit>("Text5");
-    m_text5->setPlainText(QStringLiteral("AAaaBBbbCCcc\n"));
+    m_stampTextEdit = named<QPlainTextEdit>("Text5");
+    m_stampTextEdit->setPlainText(QStringLiteral("AAaaBBbbCCcc\n"));
     auto* textLayout = new QVBoxLayout;
-    textLayout->addWidget(m_text5);
-    m_frame7 = frame("Frame7", QStringLiteral("Stamp Text"), textLayout);
+    textLayout->addWidget(m_stampTextEdit);
+    m_stampTextFrame = frame("Frame7", QStringLiteral("Stamp Text"), textLayout);
 
-    m_combo6 = named<QComboBox>("Combo6");
-    m_pushButton11 = named<QPushButton>("PushButton11", QStringLiteral("Help"));
+    m_stampKindBox = named<QComboBox>("Combo6");
+    m_helpButton = named<QPushButton>("PushButton11", QStringLiteral("Help"));
     auto* kindLayout = new QHBoxLayout;
-    kindLayout->addWidget(m_combo6, 1);
-    kindLayout->addWidget(m_pushButton11);
-    m_frame10 = frame("Frame10", QStringLiteral("Stamp Text / Time / Date / Filename"), kindLayout);
+    kindLayout->addWidget(m_stampKindBox, 1);
+    kindLayout->addWidget(m_helpButton);
+    m_stampKindFrame =
+        frame("Frame10", QStringLiteral("Stamp Text / Time / Date / Filename"), kindLayout);
 
-    m_text1 = named<QLineEdit>("Text1");
-    m_pushButton4 = named<QPushButton>("PushButton4", QStringLiteral("..."));
-    m_frame6 = named<QFrame>("Frame6");
-    auto* folderLayout = new QHBoxLayout(m_frame6);
+    m_outputFolderEdit = named<QLineEdit>("Text1");
+    m_outputFolderButton = named<QPushButton>("PushButton4", QStringLiteral("..."));
+    m_outputFolderRow = named<QFrame>("Frame6");
+    auto* folderLayout = new QHBoxLayout(m_outputFolderRow);
     folderLayout->setContentsMargins(0, 0, 0, 0);
-    folderLayout->addWidget(m_text1, 1);
-    folderLayout->addWidget(m_pushButton4);
-    m_option9 =
+    folderLayout->addWidget(m_outputFolderEdit, 1);
+    folderLayout->addWidget(m_outputFolderButton);
+    m_saveBesideSourceOption =
         named<QRadioButton>("Option9", QStringLiteral("Save results in folder of original file"));
-    m_option8 = named<QRadioButton>("Option8", QStringLiteral("Save results to this folder:"));
-    m_option8->setChecked(true);
+    m_saveToFolderOption =
+        named<QRadioButton>("Option8", QStringLiteral("Save results to this folder:"));
+    m_saveToFolderOption->setChecked(true);
     auto* saveLayout = new QVBoxLayout;
-    saveLayout->addWidget(m_option9);
-    saveLayout->addWidget(m_option8);
-    saveLayout->addWidget(m_frame6);
-    m_frame9 = frame("Frame9", QStringLiteral("Save Option"), saveLayout);
+    saveLayout->addWidget(m_saveBesideSourceOption);
+    saveLayout->addWidget(m_saveToFolderOption);
+    saveLayout->addWidget(m_outputFolderRow);
+    m_saveOptionFrame = frame("Frame9", QStringLiteral("Save Option"), saveLayout);
 
-    m_check1 = named<QCheckBox>("Check1", QStringLiteral("Show Milliseconds"));
+    m_showMillisecondsBox = named<QCheckBox>("Check1", QStringLiteral("Show Milliseconds"));
     auto* timeLayout = new QVBoxLayout;
-    timeLayout->addWidget(m_check1);
-    m_frame8 = frame("Frame8", QStringLiteral("Time Option"), timeLayout);
+    timeLayout->addWidget(m_showMillisecondsBox);
+    m_timeOptionFrame = frame("Frame8", QStringLiteral("Time Option"), timeLayout);
 
-    m_picture1 = named<ColorSwatch>("Picture1");
-    m_option2 = named<QRadioButton>("Option2", QStringLiteral("This color:"));
-    m_option1 = named<QRadioButton>("Option1", QStringLiteral("Transparent"));
-    m_option1->setChecked(true);
-    m_pushButton5 = named<QPushButton>("PushButton5", QStringLiteral("Change Color"));
+    m_boxColorSwatch = named<ColorSwatch>("Picture1");
+    m_boxColorOption = named<QRadioButton>("Option2", QStringLiteral("This color:"));
+    m_transparentOption = named<QRadioButton>("Option1", QStringLiteral("Transparent"));
+    m_transparentOption->setChecked(true);
+    m_boxColorButton = named<QPushButton>("PushButton5", QStringLiteral("Change Color"));
     auto* backgroundLayout = new QGridLayout;
-    backgroundLayout->addWidget(m_option2, 0, 0);
-    backgroundLayout->addWidget(m_picture1, 0, 1);
-    backgroundLayout->addWidget(m_option1, 1, 0);
-    backgroundLayout->addWidget(m_pushButton5, 1, 1);
-    m_frame4 = frame("Frame4", QStringLiteral("Stamp Background Color"), backgroundLayout);
+    backgroundLayout->addWidget(m_boxColorOption, 0, 0);
+    backgroundLayout->addWidget(m_boxColorSwatch, 0, 1);
+    backgroundLayout->addWidget(m_transparentOption, 1, 0);
+    backgroundLayout->addWidget(m_boxColorButton, 1, 1);
+    m_backgroundFrame = frame("Frame4", QStringLiteral("Stamp Background Color"), backgroundLayout);
 
-    m_picture2 = named<ColorSwatch>("Picture2");
-    m_pushButton10 = named<QPushButton>("PushButton10", QStringLiteral("Change Color"));
+    m_fontColorSwatch = named<ColorSwatch>("Picture2");
+    m_fontColorButton = named<QPushButton>("PushButton10", QStringLiteral("Change Color"));
     auto* colorLayout = new QHBoxLayout;
-    colorLayout->addWidget(m_picture2);
-    colorLayout->addWidget(m_pushButton10);
-    m_frame1 = frame("Frame1", QStringLiteral("Font Color"), colorLayout);
+    colorLayout->addWidget(m_fontColorSwatch);
+    colorLayout->addWidget(m_fontColorButton);
+    m_fontColorFrame = frame("Frame1", QStringLiteral("Font Color"), colorLayout);
 
-    m_combo2 = named<QComboBox>("Combo2");
+    m_positionBox = named<QComboBox>("Combo2");
     auto* positionLayout = new QVBoxLayout;
-    positionLayout->addWidget(m_combo2);
-    m_frame2 = frame("Frame2", QStringLiteral("Location Of Stamp"), positionLayout);
+    positionLayout->addWidget(m_positionBox);
+    m_positionFrame = frame("Frame2", QStringLiteral("Location Of Stamp"), positionLayout);
 
-    m_listView1 = new VideoListView(
+    m_videoListView = new VideoListView(
         m_videoList, [this] { return isBusy(); }, m_programFolder);
-    m_listView1->setObjectName(QStringLiteral("ListView1"));
-    m_progressBar1 = named<CaptionedProgressBar>("ProgressBar1");
-    m_pushButton1 = named<QPushButton>("PushButton1", QStringLiteral("Add Video File(s)"));
-    m_pushButton3 = named<QPushButton>("PushButton3", QStringLiteral("Add All Video(s) In Folder"));
-    m_pushButton7 = named<QPushButton>("PushButton7", QStringLiteral("Clear List"));
-    m_pushButton8 = named<QPushButton>("PushButton8", QStringLiteral("Load Sample/Example Files"));
-    m_pushButton2 = named<QPushButton>("PushButton2", QStringLiteral("Start Stamping"));
+    m_videoListView->setObjectName(QStringLiteral("ListView1"));
+    m_progressBar = named<CaptionedProgressBar>("ProgressBar1");
+    m_addFilesButton = named<QPushButton>("PushButton1", QStringLiteral("Add Video File(s)"));
+    m_addFolderButton =
+        named<QPushButton>("PushButton3", QStringLiteral("Add All Video(s) In Folder"));
+    m_clearListButton = named<QPushButton>("PushButton7", QStringLiteral("Clear List"));
+    m_loadSamplesButton =
+        named<QPushButton>("PushButton8", QStringLiteral("Load Sample/Example Files"));
+    m_startStampingButton = named<QPushButton>("PushButton2", QStringLiteral("Start Stamping"));
 
     auto* choices = new QGridLayout;
-    choices->addWidget(m_frame7, 0, 0, 1, 2);
-    choices->addWidget(m_frame10, 1, 0, 1, 2);
-    choices->addWidget(m_frame3, 2, 0);
-    choices->addWidget(m_frame1, 2, 1);
-    choices->addWidget(m_frame4, 3, 0);
-    choices->addWidget(m_frame2, 3, 1);
-    choices->addWidget(m_frame9, 4, 0);
-    choices->addWidget(m_frame8, 4, 1);
+    choices->addWidget(m_stampTextFrame, 0, 0, 1, 2);
+    choices->addWidget(m_stampKindFrame, 1, 0, 1, 2);
+    choices->addWidget(m_fontFrame, 2, 0);
+    choices->addWidget(m_fontColorFrame, 2, 1);
+    choices->addWidget(m_backgroundFrame, 3, 0);
+    choices->addWidget(m_positionFrame, 3, 1);
+    choices->addWidget(m_saveOptionFrame, 4, 0);
+    choices->addWidget(m_timeOptionFrame, 4, 1);
 
     auto* listButtons = new QHBoxLayout;
-    for (QPushButton* button : {m_pushButton1, m_pushButton3, m_pushButton7, m_pushButton8})
+    for (QPushButton* button :
+         {m_addFilesButton, m_addFolderButton, m_clearListButton, m_loadSamplesButton})
         listButtons->addWidget(button);
     auto* queue = new QVBoxLayout;
     queue->addLayout(listButtons);
-    queue->addWidget(m_listView1, 1);
-    queue->addWidget(m_progressBar1);
-    queue->addWidget(m_pushButton2);
+    queue->addWidget(m_videoListView, 1);
+    queue->addWidget(m_progressBar);
+    queue->addWidget(m_startStampingButton);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(choices);
@@ -160,83 +165,100 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::connectHandlers() {
-    connect(m_combo2, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(m_positionBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            m_settings.WriteSetting(keys::Position, m_combo2->itemText(index));
+            m_settings.WriteSetting(keys::Position, m_positionBox->itemText(index));
     });
-    connect(m_combo6, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(m_stampKindBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0)
             return;
-        m_settings.WriteSetting(keys::Combo6, m_combo6->itemText(index));
-        StampCombo(true);
+        m_settings.WriteSetting(keys::StampKind, m_stampKindBox->itemText(index));
+        refreshStampText(true);
     });
-    connect(m_text5, &QPlainTextEdit::textChanged, this,
-            [this] { m_settings.WriteSetting(keys::Text5, m_text5->toPlainText()); });
-    connect(m_text1, &QLineEdit::textChanged, this,
+    connect(m_stampTextEdit, &QPlainTextEdit::textChanged, this,
+            [this] { m_settings.WriteSetting(keys::StampText, m_stampTextEdit->toPlainText()); });
+    connect(m_outputFolderEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_settings.WriteSetting(keys::OutputFolder, text); });
-    connect(m_option1, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_transparentOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             m_settings.WriteSetting(keys::BackgroundType, QStringLiteral("1"));
     });
-    connect(m_option2, &QRadioButton::toggled, this, [this](bool on) {
+    connect(m_boxColorOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             m_settings.WriteSetting(keys::BackgroundType, QStringLiteral("2"));
     });
-    connect(m_check1, &QCheckBox::stateChanged, this, [this] {
-        m_settings.WriteSetting(keys::Check1,
-                                m_check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    connect(m_showMillisecondsBox, &QCheckBox::stateChanged, this, [this] {
+        m_settings.WriteSetting(keys::ShowMilliseconds, m_showMillisecondsBox->isChecked()
+                                                            ? QStringLiteral("1")
+                                                            : QStringLiteral("0"));
     });
-    for (QRadioButton* option : {m_option8, m_option9})
+    for (QRadioButton* option : {m_saveToFolderOption, m_saveBesideSourceOption})
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 writeSaveOptions();
         });
 
-    connect(m_pushButton1, &QPushButton::clicked, this, &MainWindow::PushButton1_Click);
-    connect(m_pushButton2, &QPushButton::clicked, this, &MainWindow::PushButton2_Click);
-    connect(m_pushButton3, &QPushButton::clicked, this, &MainWindow::PushButton3_Click);
-    connect(m_pushButton8, &QPushButton::clicked, this, &MainWindow::PushButton8_Click);
-    connect(m_pushButton4, &QPushButton::clicked, this, &MainWindow::PushButton4_Click);
-    connect(m_pushButton5, &QPushButton::clicked, this, &MainWindow::PushButton5_Click);
-    connect(m_pushButton6, &QPushButton::clicked, this, &MainWindow::PushButton6_Click);
-    connect(m_pushButton7, &QPushButton::clicked, this, &MainWindow::PushButton7_Click);
-    connect(m_pushButton10, &QPushButton::clicked, this, &MainWindow::PushButton10_Click);
-    connect(m_pushButton11, &QPushButton::clicked, this, &MainWindow::PushButton11_Click);
+    connect(m_addFilesButton, &QPushButton::clicked, this, &MainWindow::addFilesClicked);
+    connect(m_startStampingButton, &QPushButton::clicked, this, &MainWindow::startStampingClicked);
+    connect(m_addFolderButton, &QPushButton::clicked, this, &MainWindow::addFolderClicked);
+    connect(m_loadSamplesButton, &QPushButton::clicked, this, &MainWindow::loadSamplesClicked);
+    connect(m_outputFolderButton, &QPushButton::clicked, this, &MainWindow::outputFolderClicked);
+    connect(m_boxColorButton, &QPushButton::clicked, this, &MainWindow::boxColorClicked);
+    connect(m_fontButton, &QPushButton::clicked, this, &MainWindow::fontClicked);
+    connect(m_clearListButton, &QPushButton::clicked, this, &MainWindow::clearListClicked);
+    connect(m_fontColorButton, &QPushButton::clicked, this, &MainWindow::fontColorClicked);
+    connect(m_helpButton, &QPushButton::clicked, this, &MainWindow::helpClicked);
 }
 
 void MainWindow::writeSaveOptions() {
     const auto truth = [](bool on) {
         return on ? QStringLiteral("True") : QStringLiteral("False");
     };
-    m_settings.WriteSetting(keys::Option8, truth(m_option8->isChecked()));
-    m_settings.WriteSetting(keys::Option9, truth(m_option9->isChecked()));
-    m_frame6->setEnabled(m_option8->isChecked());
+    m_settings.WriteSetting(keys::SaveToChosenFolder, truth(m_saveToFolderOption->isChecked()));
+    m_settings.WriteSetting(keys::SaveBesideSource, truth(m_saveBesideSourceOption->isChecked()));
+    m_outputFolderRow->setEnabled(m_saveToFolderOption->isChecked());
 }
 
-void MainWindow::restoreSaveOptions(bool option8, bool option9) {
+void MainWindow::restoreSaveOptions(bool saveToFolder, bool saveBesideSource) {
     // Restored one after the other, as stored: both may end up clear, and then the chosen
     // folder is used.
-    for (QRadioButton* option : {m_option8, m_option9})
+    for (QRadioButton* option : {m_saveToFolderOption, m_saveBesideSourceOption})
         option->setAutoExclusive(false);
-    m_option8->setChecked(option8);
-    if (option9) {
-        m_option9->setChecked(true);
-        m_option8->setChecked(false);
+    m_saveToFolderOption->setChecked(saveToFolder);
+    if (saveBesideSource) {
+        m_saveBesideSourceOption->setChecked(true);
+        m_saveToFolderOption->setChecked(false);
     } else {
-        m_option9->setChecked(false);
+        m_saveBesideSourceOption->setChecked(false);
     }
-    for (QRadioButton* option : {m_option8, m_option9})
+    for (QRadioButton* option : {m_saveToFolderOption, m_saveBesideSourceOption})
         option->setAutoExclusive(true);
 }
 
 void MainWindow::installHoverPointer() {
     setMouseTracking(true);
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             this,          m_frame1,      m_frame2,      m_frame4,      m_frame6,
-             m_frame7,      m_frame8,      m_frame9,      m_frame10,     m_text1,
-             m_text5,       m_picture1,    m_picture2,    m_pushButton1, m_pushButton2,
-             m_pushButton3, m_pushButton4, m_pushButton5, m_pushButton6, m_pushButton7,
-             m_pushButton8, m_pushButton10})
+    for (QWidget* widget : std::initializer_list<QWidget*>{this,
+                                                           m_fontColorFrame,
+                                                           m_positionFrame,
+                                                           m_backgroundFrame,
+                                                           m_outputFolderRow,
+                                                           m_stampTextFrame,
+                                                           m_timeOptionFrame,
+                                                           m_saveOptionFrame,
+                                                           m_stampKindFrame,
+                                                           m_outputFolderEdit,
+                                                           m_stampTextEdit,
+                                                           m_boxColorSwatch,
+                                                           m_fontColorSwatch,
+                                                           m_addFilesButton,
+                                                           m_startStampingButton,
+                                                           m_addFolderButton,
+                                                           m_outputFolderButton,
+                                                           m_boxColorButton,
+                                                           m_fontButton,
+                                                           m_clearListButton,
+                                                           m_loadSamplesButton,
+                                                           m_fontColorButton})
         widget->installEventFilter(this);
 }
 
@@ -255,9 +277,9 @@ QString MainWindow::besideProgram(const QString& name) const {
 }
 
 void MainWindow::showStampColor() {
-    QPalette colors = m_text5->palette();
-    colors.setColor(QPalette::Text, toQColor(m_picture2->color()));
-    m_text5->setPalette(colors);
+    QPalette colors = m_stampTextEdit->palette();
+    colors.setColor(QPalette::Text, toQColor(m_fontColorSwatch->color()));
+    m_stampTextEdit->setPalette(colors);
 }
 
 bool MainWindow::isBusy() const {
@@ -269,39 +291,39 @@ void MainWindow::holdBusy(bool hold) {
     setCursor(m_busyHolds > 0 ? Qt::WaitCursor : Qt::ArrowCursor);
 }
 
-void MainWindow::StampCombo(bool resetOwnText, const std::optional<QString>& subject) {
+void MainWindow::refreshStampText(bool resetOwnText, const std::optional<QString>& subject) {
     const std::optional<QString> file = m_videoList.count() == 0 ? std::nullopt
                                         : subject                ? subject
-                                                                 : m_listView1->subjectEntry();
-    const QString current = m_text5->toPlainText();
-    const QString text =
-        orvelle::StampCombo(m_combo6->currentIndex(), current, resetOwnText, file, m_reporter);
+                                                                 : m_videoListView->subjectEntry();
+    const QString current = m_stampTextEdit->toPlainText();
+    const QString text = orvelle::StampCombo(m_stampKindBox->currentIndex(), current, resetOwnText,
+                                             file, m_reporter);
     if (text != current)
-        m_text5->setPlainText(text);
+        m_stampTextEdit->setPlainText(text);
 }
 
 StampOptions MainWindow::readOptions() {
     StampOptions options;
-    options.SaveToFolder = !m_option9->isChecked();
-    options.OutputFolder = m_text1->text();
-    options.Position = m_combo2->currentText();
-    options.FontName = m_text5->font().family();
-    options.FontSize = int(roundHalfEven(m_text5->font().pointSizeF()));
-    options.StampText = m_text5->toPlainText();
-    options.StampKind = m_combo6->currentIndex();
+    options.SaveToFolder = !m_saveBesideSourceOption->isChecked();
+    options.OutputFolder = m_outputFolderEdit->text();
+    options.Position = m_positionBox->currentText();
+    options.FontName = m_stampTextEdit->font().family();
+    options.FontSize = int(roundHalfEven(m_stampTextEdit->font().pointSizeF()));
+    options.StampText = m_stampTextEdit->toPlainText();
+    options.StampKind = m_stampKindBox->currentIndex();
     options.BackgroundType =
-        m_option2->isChecked() ? StampOptions::SolidBox : StampOptions::Transparent;
-    options.FontColor = m_picture2->color();
-    options.BoxColor = m_picture1->color();
+        m_boxColorOption->isChecked() ? StampOptions::SolidBox : StampOptions::Transparent;
+    options.FontColor = m_fontColorSwatch->color();
+    options.BoxColor = m_boxColorSwatch->color();
     return options;
 }
 
 void MainWindow::setStampText(const QString& text) {
-    m_text5->setPlainText(text);
+    m_stampTextEdit->setPlainText(text);
 }
 
 ProgressDisplay& MainWindow::progress() {
-    return *m_progressBar1;
+    return *m_progressBar;
 }
 
 void MainWindow::setBusy(bool busy) {
@@ -316,13 +338,14 @@ void MainWindow::showMessage(const QString& text) {
     m_dialogs.message(m_applicationTitle, text, Dialogs::Icon::None);
 }
 
-void MainWindow::PushButton2_Click() {
+void MainWindow::startStampingClicked() {
     m_run.start();
 }
 
-void MainWindow::PushButton7_Click() {
-    GuardedProcedure(m_reporter, QStringLiteral("in Vantrel2021/08/31.Form1.PushButton7_Click "))
-        .step(2, [this] { m_listView1->Clear(); });
+void MainWindow::clearListClicked() {
+    GuardedProcedure(m_reporter, formLocation("PushButton7_Click")).step(2, [this] {
+        m_videoListView->Clear();
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -49,42 +49,50 @@ public:
     bool isBusy() const;
 
     // Writes the stamp text for the chosen kind into the stamp text box.
-    void StampCombo(bool resetOwnText, const std::optional<QString>& subject = std::nullopt);
+    void refreshStampText(bool resetOwnText, const std::optional<QString>& subject = std::nullopt);
 
     // The batch run's view of the window.
     StampOptions readOptions() override;
     int entryCount() const override { return m_videoList.count(); }
     quint64 entryKeyAt(int index) const override { return m_videoList.keyAt(index); }
     std::optional<QString> entryText(quint64 key) const override { return m_videoList.textOf(key); }
-    void resolveStampText(const QString& subject) override { StampCombo(false, subject); }
+    void resolveStampText(const QString& subject) override { refreshStampText(false, subject); }
     void setStampText(const QString& text) override;
     ProgressDisplay& progress() override;
     void setBusy(bool busy) override;
     void showMessage(const QString& text) override;
     ErrorReporter& errorReporter() override { return m_reporter; }
 
-    void PushButton1_Click();
-    void PushButton2_Click();
-    void PushButton3_Click();
-    void PushButton4_Click();
-    void PushButton5_Click();
-    void PushButton6_Click();
-    void PushButton7_Click();
-    void PushButton8_Click();
-    void PushButton10_Click();
-    void PushButton11_Click();
+    void addFilesClicked();
+    void startStampingClicked();
+    void addFolderClicked();
+    void outputFolderClicked();
+    void boxColorClicked();
+    void fontClicked();
+    void clearListClicked();
+    void loadSamplesClicked();
+    void fontColorClicked();
+    void helpClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where the window's reports say a failure happened.
+    static QString formLocation(const char* procedure) { return errorLocation("Form1", procedure); }
     void buildControls();
     void connectHandlers();
     void installHoverPointer();
     void Form_Load();
+    void loadLook(GuardedProcedure& load);
+    void loadSampleRecord(GuardedProcedure& load);
+    void loadListColumn(GuardedProcedure& load);
+    void restoreLookChoices(GuardedProcedure& load);
+    void restoreSaveChoices(GuardedProcedure& load);
+    void restoreFont(GuardedProcedure& load);
     void applySkin();
-    void restoreSaveOptions(bool option8, bool option9);
+    void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
     void writeSaveOptions();
     QString besideProgram(const QString& name) const;
     // One hold per run or scan at work; the busy pointer shows while any is held.
@@ -106,38 +114,54 @@ private:
     // The font dialog keeps its settings from one use to the next, as one shared dialog does.
     QFont m_fontDialogState;
 
-    QGroupBox* m_frame1 = nullptr;
-    QGroupBox* m_frame2 = nullptr;
-    QGroupBox* m_frame3 = nullptr;
-    QGroupBox* m_frame4 = nullptr;
-    QFrame* m_frame6 = nullptr;
-    QGroupBox* m_frame7 = nullptr;
-    QGroupBox* m_frame8 = nullptr;
-    QGroupBox* m_frame9 = nullptr;
-    QGroupBox* m_frame10 = nullptr;
-    QComboBox* m_combo2 = nullptr;
-    QComboBox* m_combo6 = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QPlainTextEdit* m_text5 = nullptr;
-    QRadioButton* m_option1 = nullptr;
-    QRadioButton* m_option2 = nullptr;
-    QRadioButton* m_option8 = nullptr;
-    QRadioButton* m_option9 = nullptr;
-    QCheckBox* m_check1 = nullptr;
-    ColorSwatch* m_picture1 = nullptr;
-    ColorSwatch* m_picture2 = nullptr;
-    VideoListView* m_listView1 = nullptr;
-    CaptionedProgressBar* m_progressBar1 = nullptr;
-    QPushButton* m_pushButton1 = nullptr;
-    QPushButton* m_pushButton2 = nullptr;
-    QPushButton* m_pushButton3 = nullptr;
-    QPushButton* m_pushButton4 = nullptr;
-    QPushButton* m_pushButton5 = nullptr;
-    QPushButton* m_pushButton6 = nullptr;
-    QPushButton* m_pushButton7 = nullptr;
-    QPushButton* m_pushButton8 = nullptr;
-    QPushButton* m_pushButton10 = nullptr;
-    QPushButton* m_pushButton11 = nullptr;
+    // Each control's objectName is its design name, which the error reports, the skin, the
+    // tests and several settings keys use:
+    //   Frame1 m_fontColorFrame        Frame2 m_positionFrame       Frame3 m_fontFrame
+    //   Frame4 m_backgroundFrame       Frame6 m_outputFolderRow     Frame7 m_stampTextFrame
+    //   Frame8 m_timeOptionFrame       Frame9 m_saveOptionFrame     Frame10 m_stampKindFrame
+    //   Combo2 m_positionBox           Combo6 m_stampKindBox
+    //   Text1 m_outputFolderEdit       Text5 m_stampTextEdit
+    //   Option1 m_transparentOption    Option2 m_boxColorOption
+    //   Option8 m_saveToFolderOption   Option9 m_saveBesideSourceOption
+    //   Check1 m_showMillisecondsBox   Picture1 m_boxColorSwatch    Picture2 m_fontColorSwatch
+    //   ListView1 m_videoListView      ProgressBar1 m_progressBar
+    //   PushButton1 m_addFilesButton   PushButton2 m_startStampingButton
+    //   PushButton3 m_addFolderButton  PushButton4 m_outputFolderButton
+    //   PushButton5 m_boxColorButton   PushButton6 m_fontButton
+    //   PushButton7 m_clearListButton  PushButton8 m_loadSamplesButton
+    //   PushButton10 m_fontColorButton PushButton11 m_helpButton
+    QGroupBox* m_fontColorFrame = nullptr;
+    QGroupBox* m_positionFrame = nullptr;
+    QGroupBox* m_fontFrame = nullptr;
+    QGroupBox* m_backgroundFrame = nullptr;
+    QFrame* m_outputFolderRow = nullptr;
+    QGroupBox* m_stampTextFrame = nullptr;
+    QGroupBox* m_timeOptionFrame = nullptr;
+    QGroupBox* m_saveOptionFrame = nullptr;
+    QGroupBox* m_stampKindFrame = nullptr;
+    QComboBox* m_positionBox = nullptr;
+    QComboBox* m_stampKindBox = nullptr;
+    QLineEdit* m_outputFolderEdit = nullptr;
+    QPlainTextEdit* m_stampTextEdit = nullptr;
+    QRadioButton* m_transparentOption = nullptr;
+    QRadioButton* m_boxColorOption = nullptr;
+    QRadioButton* m_saveToFolderOption = nullptr;
+    QRadioButton* m_saveBesideSourceOption = nullptr;
+    QCheckBox* m_showMillisecondsBox = nullptr;
+    ColorSwatch* m_boxColorSwatch = nullptr;
+    ColorSwatch* m_fontColorSwatch = nullptr;
+    VideoListView* m_videoListView = nullptr;
+    CaptionedProgressBar* m_progressBar = nullptr;
+    QPushButton* m_addFilesButton = nullptr;
+    QPushButton* m_startStampingButton = nullptr;
+    QPushButton* m_addFolderButton = nullptr;
+    QPushButton* m_outputFolderButton = nullptr;
+    QPushButton* m_boxColorButton = nullptr;
+    QPushButton* m_fontButton = nullptr;
+    QPushButton* m_clearListButton = nullptr;
+    QPushButton* m_loadSamplesButton = nullptr;
+    QPushButton* m_fontColorButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
 };
 
 } // namespace orvelle

@@ -15,17 +15,8 @@
 
 namespace orvelle {
 
-namespace {
-
-QString location(const char* procedure) {
-    return QStringLiteral("in Vantrel2021/08/31.Form1.") + QLatin1String(procedure) +
-           QLatin1Char(' ');
-}
-
-} // namespace
-
-void MainWindow::PushButton6_Click() {
-    GuardedProcedure click(m_reporter, location("PushButton6_Click"));
+void MainWindow::fontClicked() {
+    GuardedProcedure click(m_reporter, formLocation("PushButton6_Click"));
     const auto flag = [this](const QString& key) {
         return settingIsExactlyTrue(m_settings.ReadSetting(key, keys::defaults::FontStyle));
     };
@@ -37,7 +28,8 @@ void MainWindow::PushButton6_Click() {
     click.step(10, [&] { dialog.setItalic(flag(keys::FontItalic)); });
     click.step(12, [&] {
         dialog.setPointSize(
-            settingToInt16(m_settings.ReadSetting(keys::FontSize, keys::defaults::FontSize)));
+            settingToInt16(m_settings.ReadSetting(keys::FontSize, keys::defaults::FontSize))
+                .valueOrThrow());
     });
     click.step(14, [&] { dialog.setStrikeOut(flag(keys::FontStrikeThru)); });
     click.step(16, [&] { dialog.setUnderline(flag(keys::FontUnderLine)); });
@@ -48,14 +40,14 @@ void MainWindow::PushButton6_Click() {
         m_settings.WriteSetting(keys::FontSize, fontSizeSettingText(dialog.pointSizeF()));
     });
     click.step(24, [&] {
-        QFont font = m_text5->font();
+        QFont font = m_stampTextEdit->font();
         font.setFamily(dialog.family());
-        m_text5->setFont(font);
+        m_stampTextEdit->setFont(font);
     });
     click.step(26, [&] {
-        QFont font = m_text5->font();
+        QFont font = m_stampTextEdit->font();
         font.setPointSizeF(dialog.pointSizeF());
-        m_text5->setFont(font);
+        m_stampTextEdit->setFont(font);
     });
 }
 
@@ -67,24 +59,25 @@ void MainWindow::chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch)
     click.step(8, [&] { swatch->setColor(toColorValue(chosen)); });
 }
 
-void MainWindow::PushButton10_Click() {
-    GuardedProcedure click(m_reporter, location("PushButton10_Click"));
-    chooseSwatchColor(click, m_picture2);
+void MainWindow::fontColorClicked() {
+    GuardedProcedure click(m_reporter, formLocation("PushButton10_Click"));
+    chooseSwatchColor(click, m_fontColorSwatch);
     click.step(10, [&] { showStampColor(); });
-    click.step(12,
-               [&] { m_settings.WriteSetting(keys::Color, QString::number(m_picture2->color())); });
-}
-
-void MainWindow::PushButton5_Click() {
-    GuardedProcedure click(m_reporter, location("PushButton5_Click"));
-    chooseSwatchColor(click, m_picture1);
-    click.step(10, [&] {
-        m_settings.WriteSetting(keys::Backcolor, QString::number(m_picture1->color()));
+    click.step(12, [&] {
+        m_settings.WriteSetting(keys::Color, QString::number(m_fontColorSwatch->color()));
     });
 }
 
-void MainWindow::PushButton4_Click() {
-    GuardedProcedure click(m_reporter, location("PushButton4_Click"));
+void MainWindow::boxColorClicked() {
+    GuardedProcedure click(m_reporter, formLocation("PushButton5_Click"));
+    chooseSwatchColor(click, m_boxColorSwatch);
+    click.step(10, [&] {
+        m_settings.WriteSetting(keys::Backcolor, QString::number(m_boxColorSwatch->color()));
+    });
+}
+
+void MainWindow::outputFolderClicked() {
+    GuardedProcedure click(m_reporter, formLocation("PushButton4_Click"));
     QString start;
     QString folder;
     click.step(4, [&] { start = m_settings.ReadSetting(keys::LastFolderDot); });
@@ -96,13 +89,13 @@ void MainWindow::PushButton4_Click() {
     click.step(10, [&] { m_settings.WriteSetting(keys::LastFolderDot, folder); });
     const QString separator = QDir::separator();
     if (!folder.endsWith(separator))
-        click.step(14, [&] { m_text1->setText(folder + separator); });
+        click.step(14, [&] { m_outputFolderEdit->setText(folder + separator); });
     else
-        click.step(17, [&] { m_text1->setText(folder); });
+        click.step(17, [&] { m_outputFolderEdit->setText(folder); });
 }
 
-void MainWindow::PushButton11_Click() {
-    GuardedProcedure(m_reporter, location("PushButton11_Click")).step(2, [this] {
+void MainWindow::helpClicked() {
+    GuardedProcedure(m_reporter, formLocation("PushButton11_Click")).step(2, [this] {
         showMessage(
             QStringLiteral("The frame rate for the videos must be 25 or greater in order for the "
                            "seconds to move at the correct rate.\r\n\r\nQuestions? Please contact "

@@ -14,11 +14,6 @@ namespace orvelle {
 
 namespace {
 
-QString location(const char* procedure) {
-    return QStringLiteral("in Vantrel2021/08/31.Form1.") + QLatin1String(procedure) +
-           QLatin1Char(' ');
-}
-
 // Both letter cases: the file dialog matches patterns as the file system spells names.
 const QString kVideoFilter =
     QStringLiteral("Supported Video Files (*.mp4 *.avi *.mpg *.mpeg *.wmv *.mov *.flv "
@@ -26,8 +21,8 @@ const QString kVideoFilter =
 
 } // namespace
 
-void MainWindow::PushButton1_Click() {
-    GuardedProcedure click(m_reporter, location("PushButton1_Click"));
+void MainWindow::addFilesClicked() {
+    GuardedProcedure click(m_reporter, formLocation("PushButton1_Click"));
     QStringList chosen;
     click.step(2, [&] {
         chosen = m_dialogs.openFiles(
@@ -46,8 +41,8 @@ void MainWindow::PushButton1_Click() {
     }
 }
 
-void MainWindow::PushButton3_Click() {
-    GuardedProcedure click(m_reporter, location("PushButton3_Click"));
+void MainWindow::addFolderClicked() {
+    GuardedProcedure click(m_reporter, formLocation("PushButton3_Click"));
     QString extension;
     click.step(2, [&] {
         extension =
@@ -79,8 +74,8 @@ void MainWindow::PushButton3_Click() {
     click.step(14, [&] { holdBusy(false); });
 }
 
-void MainWindow::PushButton8_Click() {
-    GuardedProcedure click(m_reporter, location("PushButton8_Click"));
+void MainWindow::loadSamplesClicked() {
+    GuardedProcedure click(m_reporter, formLocation("PushButton8_Click"));
     const bool loaded = click.step(2, [&] {
         for (const QString& path :
              SamplesToLoad(m_settings.ReadSetting(keys::Snapshot), m_videoList))

@@ -63,95 +63,176 @@ void choose(QComboBox* list, const QString& text) {
 
 } // namespace
 
+namespace {
+
+// The numbers the error report names for each start-up step.
+enum LoadLine {
+    Skin = 4,
+    Caption = 6,
+    Icon = 7,
+    Title = 8,
+    HasHandPointer = 10,
+    HandPointer = 12,
+    ReadSnapshot = 17,
+    BuildSnapshot = 18,
+    ListHeader = 53,
+    ListColumnWidth = 55,
+    FirstPosition = 57, // one step per position, every other line
+    RestorePosition = 75,
+    RestoreBoxColor = 77,
+    RestoreFontColor = 79,
+    RestoreOutputFolder = 81,
+    ReadBackground = 83,
+    TransparentBackground = 85,
+    SolidBackground = 88,
+    RestoreMilliseconds = 91,
+    ReadSaveToFolder = 93,
+    ReadSaveBesideSource = 95,
+    CheckSaveOption = 97,
+    EnableFolderRow = 99,
+    DisableFolderRow = 102,
+    RestoreFontName = 105,
+    RestoreFontSize = 107,
+    StampColor = 109,
+    DefaultStampText = 111,
+    FirstStampKind = 113, // one step per stamp kind, every other line
+    RestoreStampKind = 145,
+    ShowStampText = 147,
+};
+
+} // namespace
+
 void MainWindow::Form_Load() {
     registerResources();
-    GuardedProcedure load(m_reporter, QStringLiteral("in Vantrel2021/08/31.Form1.Form_Load "));
-    load.step(4, [this] { applySkin(); });
-    load.step(6, [this] { setWindowTitle(kProductName); });
-    load.step(7, [this] { setWindowIcon(QIcon(QStringLiteral(":/orvelle/orvelle.png"))); });
-    load.step(8, [this] { m_applicationTitle = applicationTitleFor(kProductName); });
+    GuardedProcedure load(m_reporter, formLocation("Form_Load"));
+    loadLook(load);
+    loadSampleRecord(load);
+    loadListColumn(load);
+    fill(load, m_positionBox, positionNames(), FirstPosition);
+    restoreLookChoices(load);
+    restoreSaveChoices(load);
+    restoreFont(load);
+    load.step(StampColor, [this] { showStampColor(); });
+    load.step(DefaultStampText,
+              [this] { m_stampTextEdit->setPlainText(QStringLiteral("Your text goes here")); });
+    fill(load, m_stampKindBox, stampKindNames(), FirstStampKind);
+    load.step(RestoreStampKind, [this] {
+        choose(m_stampKindBox, m_settings.ReadSetting(keys::StampKind, keys::defaults::StampKind));
+    });
+    load.step(ShowStampText, [this] { refreshStampText(true); });
+}
+
+void MainWindow::loadLook(GuardedProcedure& load) {
+    load.step(Skin, [this] { applySkin(); });
+    load.step(Caption, [this] { setWindowTitle(kProductName); });
+    load.step(Icon, [this] { setWindowIcon(QIcon(QStringLiteral(":/orvelle/orvelle.png"))); });
+    load.step(Title, [this] { m_applicationTitle = applicationTitleFor(kProductName); });
     bool hasHand = false;
-    load.step(10, [&] { hasHand = FileExists(besideProgram(QStringLiteral("HAND-M.CUR"))); });
+    load.step(HasHandPointer,
+              [&] { hasHand = FileExists(besideProgram(QStringLiteral("HAND-M.CUR"))); });
     if (hasHand)
-        load.step(12, [this] {
+        load.step(HandPointer, [this] {
             const QPixmap hand(besideProgram(QStringLiteral("HAND-M.CUR")));
             if (hand.isNull())
                 throw Failure(QStringLiteral("The pointer file HAND-M.CUR could not be read."));
             m_handPointer = QCursor(hand);
         });
+}
+
+void MainWindow::loadSampleRecord(GuardedProcedure& load) {
     QString snapshot;
-    load.step(17, [&] { snapshot = m_settings.ReadSetting(keys::Snapshot); });
+    load.step(ReadSnapshot, [&] { snapshot = m_settings.ReadSetting(keys::Snapshot); });
     if (snapshot.isEmpty())
-        load.step(18, [this] {
+        load.step(BuildSnapshot, [this] {
             m_settings.WriteSetting(keys::Snapshot,
                                     BuildSampleList(besideProgram(QStringLiteral("Samples"))));
         });
-    load.step(53, [this] { m_videoList.setHeaderText(QStringLiteral(" Video File(s)")); });
-    load.step(55, [this] {
-        m_listView1->setColumnWidth(0, VideoListView::kColumnTwips * m_listView1->logicalDpiX() /
-                                           1440);
+}
+
+void MainWindow::loadListColumn(GuardedProcedure& load) {
+    load.step(ListHeader, [this] { m_videoList.setHeaderText(QStringLiteral(" Video File(s)")); });
+    load.step(ListColumnWidth, [this] {
+        m_videoListView->setColumnWidth(0, VideoListView::kColumnTwips *
+                                               m_videoListView->logicalDpiX() / 1440);
     });
-    fill(load, m_combo2, positionNames(), 57);
-    load.step(75, [this] {
-        choose(m_combo2, m_settings.ReadSetting(keys::Position, keys::defaults::Position));
+}
+
+void MainWindow::restoreLookChoices(GuardedProcedure& load) {
+    load.step(RestorePosition, [this] {
+        choose(m_positionBox, m_settings.ReadSetting(keys::Position, keys::defaults::Position));
     });
-    load.step(77, [this] {
-        m_picture1->setColor(ColorValue(
-            settingToInt32(m_settings.ReadSetting(keys::Backcolor, keys::defaults::Backcolor))));
+    load.step(RestoreBoxColor, [this] {
+        m_boxColorSwatch->setColor(ColorValue(
+            settingToInt32(m_settings.ReadSetting(keys::Backcolor, keys::defaults::Backcolor))
+                .valueOrThrow()));
     });
-    load.step(79, [this] {
-        m_picture2->setColor(
-            ColorValue(settingToInt32(m_settings.ReadSetting(keys::Color, keys::defaults::Color))));
+    load.step(RestoreFontColor, [this] {
+        m_fontColorSwatch->setColor(
+            ColorValue(settingToInt32(m_settings.ReadSetting(keys::Color, keys::defaults::Color))
+                           .valueOrThrow()));
     });
-    load.step(81, [this] {
-        m_text1->setText(m_settings.ReadSetting(keys::OutputFolder, defaultOutputFolder()));
+    load.step(RestoreOutputFolder, [this] {
+        m_outputFolderEdit->setText(
+            m_settings.ReadSetting(keys::OutputFolder, defaultOutputFolder()));
     });
     double backgroundType = keys::defaults::BackgroundType;
-    load.step(83, [&] {
-        backgroundType = settingToNumber(
-            m_settings.ReadSetting(keys::BackgroundType, keys::defaults::BackgroundType));
+    load.step(ReadBackground, [&] {
+        backgroundType = settingToNumber(m_settings.ReadSetting(keys::BackgroundType,
+                                                                keys::defaults::BackgroundType))
+                             .valueOrThrow();
     });
     if (backgroundType == 1)
-        load.step(85, [this] { m_option1->setChecked(true); });
+        load.step(TransparentBackground, [this] { m_transparentOption->setChecked(true); });
     else
-        load.step(88, [this] { m_option2->setChecked(true); });
-    load.step(91, [this] {
-        m_check1->setChecked(
-            settingToInt16(m_settings.ReadSetting(keys::Check1, keys::defaults::Check1)) != 0);
+        load.step(SolidBackground, [this] { m_boxColorOption->setChecked(true); });
+    load.step(RestoreMilliseconds, [this] {
+        m_showMillisecondsBox->setChecked(
+            settingToInt16(
+                m_settings.ReadSetting(keys::ShowMilliseconds, keys::defaults::ShowMilliseconds))
+                .valueOrThrow() != 0);
     });
-    bool option8 = m_option8->isChecked();
-    bool option9 = m_option9->isChecked();
-    load.step(93, [&] {
-        option8 = settingToTruth(m_settings.ReadSetting(keys::Option8, keys::defaults::Option8));
+}
+
+void MainWindow::restoreSaveChoices(GuardedProcedure& load) {
+    bool saveToFolder = m_saveToFolderOption->isChecked();
+    bool saveBesideSource = m_saveBesideSourceOption->isChecked();
+    load.step(ReadSaveToFolder, [&] {
+        saveToFolder = settingToTruth(m_settings.ReadSetting(keys::SaveToChosenFolder,
+                                                             keys::defaults::SaveToChosenFolder))
+                           .valueOrThrow();
     });
-    load.step(95, [&] {
-        option9 = settingToTruth(m_settings.ReadSetting(keys::Option9, keys::defaults::Option9));
+    load.step(ReadSaveBesideSource, [&] {
+        saveBesideSource = settingToTruth(m_settings.ReadSetting(keys::SaveBesideSource,
+                                                                 keys::defaults::SaveBesideSource))
+                               .valueOrThrow();
     });
-    restoreSaveOptions(option8, option9);
+    restoreSaveOptions(saveToFolder, saveBesideSource);
     bool folderChosen = false;
-    load.step(97, [&] { folderChosen = m_option8->isChecked(); });
+    load.step(CheckSaveOption, [&] { folderChosen = m_saveToFolderOption->isChecked(); });
     if (folderChosen)
-        load.step(99, [this] { m_frame6->setEnabled(true); });
+        load.step(EnableFolderRow, [this] { m_outputFolderRow->setEnabled(true); });
     else
-        load.step(102, [this] { m_frame6->setEnabled(false); });
-    load.step(105, [this] {
-        QFont font = m_text5->font();
+        load.step(DisableFolderRow, [this] { m_outputFolderRow->setEnabled(false); });
+}
+
+void MainWindow::restoreFont(GuardedProcedure& load) {
+    load.step(RestoreFontName, [this] {
+        QFont font = m_stampTextEdit->font();
         font.setFamily(m_settings.ReadSetting(keys::FontName, keys::defaults::FontName));
-        m_text5->setFont(font);
+        m_stampTextEdit->setFont(font);
     });
-    load.step(107, [this] {
-        QFont font = m_text5->font();
-        font.setPointSize(
-            settingToInt16(m_settings.ReadSetting(keys::FontSize, keys::defaults::FontSize)));
-        m_text5->setFont(font);
+    load.step(RestoreFontSize, [this] {
+        QFont font = m_stampTextEdit->font();
+        font.setPointSize(keys::defaults::FontSize);
+        m_stampTextEdit->setFont(font);
+        const QString stored = m_settings.ReadSetting(keys::FontSize, keys::defaults::FontSize);
+        const int size = settingToInt16(stored).valueOrThrow();
+        // A size of nothing cannot be drawn: reported, and the default stays.
+        if (size <= 0)
+            throw Failure(QStringLiteral("Invalid property value: \"%1\"").arg(stored));
+        font.setPointSize(size);
+        m_stampTextEdit->setFont(font);
     });
-    load.step(109, [this] { showStampColor(); });
-    load.step(111, [this] { m_text5->setPlainText(QStringLiteral("Your text goes here")); });
-    fill(load, m_combo6, stampKindNames(), 113);
-    load.step(145, [this] {
-        choose(m_combo6, m_settings.ReadSetting(keys::Combo6, keys::defaults::Combo6));
-    });
-    load.step(147, [this] { StampCombo(true); });
 }
 
 void MainWindow::applySkin() {

@@ -49,14 +49,14 @@ void TestListFillers::fileDialog() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     f.dialogs.nextFiles = {QStringLiteral("/v//one.mp4")};
-    window.PushButton1_Click();
+    window.addFilesClicked();
     QCOMPARE(f.dialogs.fileDialogs.value(0),
              QStringLiteral("Add File(s) - Hold Ctrl or Shift to select multiple files"));
     QVERIFY(f.dialogs.fileDialogs.value(1).startsWith(
         QStringLiteral("Supported Video Files (*.mp4 *.avi *.mpg")));
     f.dialogs.nextFiles = {QStringLiteral("/v//two.avi"), QStringLiteral("/v/three.mov"),
                            QStringLiteral("/v//one.mp4")};
-    window.PushButton1_Click();
+    window.addFilesClicked();
     // One file is added as returned; several pass through the separator clean-up.
     QCOMPARE(window.videoList().paths(),
              (QStringList{QStringLiteral("/v//one.mp4"), QStringLiteral("/v/two.avi"),
@@ -67,7 +67,7 @@ void TestListFillers::fileDialog() {
 void TestListFillers::fileDialogCancel() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.PushButton1_Click();
+    window.addFilesClicked();
     QCOMPARE(window.videoList().count(), 0);
     QVERIFY(f.dialogs.shown.isEmpty());
 }
@@ -75,7 +75,7 @@ void TestListFillers::fileDialogCancel() {
 void TestListFillers::folderPromptCancelled() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.PushButton3_Click();
+    window.addFolderClicked();
     QCOMPARE(f.dialogs.textsOffered, QStringList{QStringLiteral("*")});
     QVERIFY(f.dialogs.questions.first().startsWith(
         QStringLiteral("Enter file extension to load:\r\r(* for all files")));
@@ -87,11 +87,11 @@ void TestListFillers::folderBrowserCancelledStillStoresExtension() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     f.dialogs.nextText = QStringLiteral("mp4");
-    window.PushButton3_Click();
+    window.addFolderClicked();
     QCOMPARE(f.setting(keys::Extension), QStringLiteral("mp4"));
     QCOMPARE(f.setting(keys::LastFolder), QStringLiteral("<absent>"));
     QCOMPARE(window.videoList().count(), 0);
-    window.PushButton3_Click();
+    window.addFolderClicked();
     QCOMPARE(f.dialogs.textsOffered.last(), QStringLiteral("mp4"));
 }
 
@@ -103,12 +103,12 @@ void TestListFillers::folderScanAddsTheTree() {
     touch(QStringLiteral("top/inner/skip.mp4"));
     f.dialogs.nextText = QStringLiteral("mov");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
-    window.PushButton3_Click();
+    window.addFolderClicked();
     QCOMPARE(window.videoList().paths(), (QStringList{first, deeper}));
     QCOMPARE(f.setting(keys::LastFolder), m_dir->filePath(QStringLiteral("top")));
     QVERIFY(!window.isBusy());
     f.dialogs.nextText = QStringLiteral("mov");
-    window.PushButton3_Click();
+    window.addFolderClicked();
     QCOMPARE(f.dialogs.folderStarts.last(), m_dir->filePath(QStringLiteral("top")));
 }
 
@@ -176,9 +176,9 @@ void TestListFillers::samplesLoadOnceAndOfferTheFolder() {
     QCOMPARE(UnscrambleText(f.setting(keys::Snapshot), kSampleKey), one + QLatin1Char('|') + two);
 
     window.videoList().AddEntry(one.toUpper());
-    window.PushButton8_Click();
+    window.loadSamplesClicked();
     f.dialogs.nextYes = true;
-    window.PushButton8_Click();
+    window.loadSamplesClicked();
     QCOMPARE(window.videoList().paths(), (QStringList{one.toUpper(), one, two}));
     QCOMPARE(f.dialogs.questions.size(), 2);
     QVERIFY(f.dialogs.questions[1].startsWith(
@@ -198,7 +198,7 @@ void TestListFillers::samplesWithEmptyFolderAreRebuiltLater() {
     test::WindowFixture f(options);
     MainWindow& window = f.reopen();
     QCOMPARE(f.setting(keys::Snapshot), QString());
-    window.PushButton8_Click();
+    window.loadSamplesClicked();
     QCOMPARE(window.videoList().count(), 0);
     QCOMPARE(f.dialogs.questions.size(), 1);
     const QString sample = touch(QStringLiteral("program/Samples/late.mp4"));

@@ -93,14 +93,19 @@ void TestMainWindowSettings::storedValuesRestore_data() {
     row("font size 11.5", {keys::FontSize, QStringLiteral("11.5")}, {},
         QString(kDefaults).replace(QStringLiteral("Arial 24"), QStringLiteral("Arial 12")));
     row("option words",
-        {keys::Option8, QStringLiteral("True"), keys::Option9, QStringLiteral("False")}, {},
-        kDefaults);
+        {keys::SaveToChosenFolder, QStringLiteral("True"), keys::SaveBesideSource,
+         QStringLiteral("False")},
+        {}, kDefaults);
     row("folder of original file",
-        {keys::Option8, QStringLiteral("False"), keys::Option9, QStringLiteral("True")}, {},
+        {keys::SaveToChosenFolder, QStringLiteral("False"), keys::SaveBesideSource,
+         QStringLiteral("True")},
+        {},
         QString(kDefaults).replace(QStringLiteral("o8=1 o9=0 frame6=1"),
                                    QStringLiteral("o8=0 o9=1 frame6=0")));
     row("both options clear",
-        {keys::Option8, QStringLiteral("0"), keys::Option9, QStringLiteral("0")}, {},
+        {keys::SaveToChosenFolder, QStringLiteral("0"), keys::SaveBesideSource,
+         QStringLiteral("0")},
+        {},
         QString(kDefaults).replace(QStringLiteral("o8=1 o9=0 frame6=1"),
                                    QStringLiteral("o8=0 o9=0 frame6=0")));
     row("background type 2", {keys::BackgroundType, QStringLiteral("2")}, {},
@@ -109,18 +114,19 @@ void TestMainWindowSettings::storedValuesRestore_data() {
         QString(kDefaults).replace(QStringLiteral("box=1"), QStringLiteral("box=2")));
     row("unknown position", {keys::Position, QStringLiteral("lower-right")}, {75},
         QString(kDefaults).replace(QStringLiteral("pos=Lower-right"), QStringLiteral("pos=")));
-    row("unknown stamp kind", {keys::Combo6, QStringLiteral("Stamp nothing")}, {145},
+    row("unknown stamp kind", {keys::StampKind, QStringLiteral("Stamp nothing")}, {145},
         QString(kDefaults).replace(QStringLiteral("kind=0"), QStringLiteral("kind=-1")));
     row("colour not a number",
         {keys::Backcolor, QStringLiteral("black"), keys::Color, QStringLiteral("16711680")}, {77},
         QString(kDefaults).replace(QStringLiteral("color=255"), QStringLiteral("color=16711680")));
-    row("check box too large", {keys::Check1, QStringLiteral("70000")}, {91}, kDefaults);
-    row("font size not a number", {keys::FontSize, QStringLiteral("big")}, {107},
-        QString(kDefaults).replace(QStringLiteral("Arial 24"),
-                                   QStringLiteral("Arial %1").arg(QFont().pointSize())));
+    row("check box too large", {keys::ShowMilliseconds, QStringLiteral("70000")}, {91}, kDefaults);
+    // A size that cannot be drawn is reported and the default size is used.
+    row("font size not a number", {keys::FontSize, QStringLiteral("big")}, {107}, kDefaults);
+    row("font size zero", {keys::FontSize, QStringLiteral("0")}, {107}, kDefaults);
+    row("font size negative", {keys::FontSize, QStringLiteral("-3")}, {107}, kDefaults);
     row("everything chosen",
-        {keys::Position, QStringLiteral("Center"), keys::Combo6, QStringLiteral("Date Modified"),
-         keys::Backcolor, QStringLiteral("65280"), keys::Check1, QStringLiteral("1"),
+        {keys::Position, QStringLiteral("Center"), keys::StampKind, QStringLiteral("Date Modified"),
+         keys::Backcolor, QStringLiteral("65280"), keys::ShowMilliseconds, QStringLiteral("1"),
          keys::FontName, QStringLiteral("DejaVu Serif"), keys::FontSize, QStringLiteral("36")},
         {},
         QStringLiteral("pos=Center kind=8 back=65280 color=255 box=1 ms=1 o8=1 o9=0 frame6=1 "
@@ -157,7 +163,7 @@ void TestMainWindowSettings::choicesSurviveRestart() {
     f.control<QRadioButton>("Option9")->click();
     f.control<QLineEdit>("Text1")->setText(QStringLiteral("/srv/out"));
     f.control<QPlainTextEdit>("Text5")->setPlainText(QStringLiteral("my own text"));
-    QCOMPARE(f.setting(keys::Text5), QStringLiteral("my own text"));
+    QCOMPARE(f.setting(keys::StampText), QStringLiteral("my own text"));
     f.reopen();
     QCOMPARE(
         summary(f),
@@ -174,13 +180,13 @@ void TestMainWindowSettings::saveOptionClicksWriteBothKeys() {
     test::WindowFixture f;
     f.reopen();
     f.control<QRadioButton>("Option9")->click();
-    QCOMPARE(f.setting(keys::Option8), QStringLiteral("False"));
-    QCOMPARE(f.setting(keys::Option9), QStringLiteral("True"));
+    QCOMPARE(f.setting(keys::SaveToChosenFolder), QStringLiteral("False"));
+    QCOMPARE(f.setting(keys::SaveBesideSource), QStringLiteral("True"));
     QVERIFY(!f.control<QFrame>("Frame6")->isEnabled());
     QVERIFY(!f.control<QLineEdit>("Text1")->isEnabled());
     f.control<QRadioButton>("Option8")->click();
-    QCOMPARE(f.setting(keys::Option8), QStringLiteral("True"));
-    QCOMPARE(f.setting(keys::Option9), QStringLiteral("False"));
+    QCOMPARE(f.setting(keys::SaveToChosenFolder), QStringLiteral("True"));
+    QCOMPARE(f.setting(keys::SaveBesideSource), QStringLiteral("False"));
     QVERIFY(f.control<QLineEdit>("Text1")->isEnabled());
 }
 
@@ -201,7 +207,7 @@ void TestMainWindowSettings::fontChooser() {
     chosen.setPointSizeF(10.5);
     chosen.setBold(true);
     f.dialogs.nextFont = chosen;
-    window.PushButton6_Click();
+    window.fontClicked();
     QCOMPARE(f.setting(keys::FontName), QStringLiteral("DejaVu Serif"));
     QCOMPARE(f.setting(keys::FontSize), QStringLiteral("10.5"));
     const QFont shown = f.control<QPlainTextEdit>("Text5")->font();
@@ -209,7 +215,7 @@ void TestMainWindowSettings::fontChooser() {
     QCOMPARE(shown.pointSizeF(), 10.5);
     QVERIFY(!shown.bold());
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->palette().color(QPalette::Text), QColor(Qt::red));
-    window.PushButton6_Click(); // cancelled: opens on the stored face, size rounded halves to even
+    window.fontClicked(); // cancelled: opens on the stored face, size rounded halves to even
     QCOMPARE(f.dialogs.fontsOffered.size(), 2);
     QCOMPARE(f.dialogs.fontsOffered[1].family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(f.dialogs.fontsOffered[1].pointSize(), 10);
@@ -222,7 +228,7 @@ void TestMainWindowSettings::fontChooserCancelAndStoredStyle() {
     f.settings().WriteSetting(keys::FontBold, QStringLiteral("true"));
     f.settings().WriteSetting(keys::FontItalic, QStringLiteral("True"));
     MainWindow& window = f.reopen();
-    window.PushButton6_Click();
+    window.fontClicked();
     QCOMPARE(f.dialogs.fontsOffered.size(), 1);
     QCOMPARE(f.dialogs.fontsOffered[0].family(), QStringLiteral("Arial"));
     QCOMPARE(f.dialogs.fontsOffered[0].pointSize(), 24);
@@ -237,18 +243,18 @@ void TestMainWindowSettings::colorChoosers() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     f.dialogs.nextColor = QColor(0, 0, 255);
-    window.PushButton10_Click();
+    window.fontColorClicked();
     QCOMPARE(f.control<ColorSwatch>("Picture2")->color(), 16711680u);
     QCOMPARE(f.setting(keys::Color), QStringLiteral("16711680"));
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->palette().color(QPalette::Text),
              QColor(0, 0, 255));
     QCOMPARE(f.dialogs.colorsOffered.last(), QColor(255, 0, 0));
 
-    window.PushButton5_Click(); // cancelled
+    window.boxColorClicked(); // cancelled
     QCOMPARE(f.control<ColorSwatch>("Picture1")->color(), 0u);
     QCOMPARE(f.setting(keys::Backcolor), QStringLiteral("0"));
     f.dialogs.nextColor = QColor(255, 255, 255);
-    window.PushButton5_Click();
+    window.boxColorClicked();
     QCOMPARE(f.setting(keys::Backcolor), QStringLiteral("16777215"));
     QCOMPARE(window.readOptions().BackgroundType, int(StampOptions::Transparent));
     QCOMPARE(window.readOptions().BoxColor, 16777215u);
@@ -269,11 +275,11 @@ void TestMainWindowSettings::outputFolderChooser() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     f.dialogs.nextFolder = chosen;
-    window.PushButton4_Click();
+    window.outputFolderClicked();
     QTEST(f.control<QLineEdit>("Text1")->text(), "shown");
     QTEST(f.setting(keys::OutputFolder), "shown");
     QCOMPARE(f.setting(keys::LastFolderDot), chosen);
-    window.PushButton4_Click();
+    window.outputFolderClicked();
     QCOMPARE(f.dialogs.folderStarts, (QStringList{QString(), chosen}));
 }
 
@@ -281,7 +287,7 @@ void TestMainWindowSettings::outputFolderChooserCancel() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     const QString before = f.control<QLineEdit>("Text1")->text();
-    window.PushButton4_Click();
+    window.outputFolderClicked();
     QCOMPARE(f.control<QLineEdit>("Text1")->text(), before);
     QCOMPARE(f.setting(keys::LastFolderDot), QStringLiteral("<absent>"));
 }
@@ -289,7 +295,7 @@ void TestMainWindowSettings::outputFolderChooserCancel() {
 void TestMainWindowSettings::helpNote() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.PushButton11_Click();
+    window.helpClicked();
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Orvelle"));
     QCOMPARE(f.dialogs.shown[0].icon, Dialogs::Icon::None);
