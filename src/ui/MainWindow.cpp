@@ -60,6 +60,14 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
+    buildStampTextFrames();
+    buildLookFrames();
+    buildSaveFrames();
+    buildQueueControls();
+    arrangeControls();
+}
+
+void MainWindow::buildStampTextFrames() {
     m_fontButton = named<QPushButton>("PushButton6", QStringLiteral("Change Font"));
     auto* fontLayout = new QVBoxLayout;
     fontLayout->addWidget(m_fontButton);
@@ -78,30 +86,9 @@ void MainWindow::buildControls() {
     kindLayout->addWidget(m_helpButton);
     m_stampKindFrame =
         frame("Frame10", QStringLiteral("Stamp Text / Time / Date / Filename"), kindLayout);
+}
 
-    m_outputFolderEdit = named<QLineEdit>("Text1");
-    m_outputFolderButton = named<QPushButton>("PushButton4", QStringLiteral("..."));
-    m_outputFolderRow = named<QFrame>("Frame6");
-    auto* folderLayout = new QHBoxLayout(m_outputFolderRow);
-    folderLayout->setContentsMargins(0, 0, 0, 0);
-    folderLayout->addWidget(m_outputFolderEdit, 1);
-    folderLayout->addWidget(m_outputFolderButton);
-    m_saveBesideSourceOption =
-        named<QRadioButton>("Option9", QStringLiteral("Save results in folder of original file"));
-    m_saveToFolderOption =
-        named<QRadioButton>("Option8", QStringLiteral("Save results to this folder:"));
-    m_saveToFolderOption->setChecked(true);
-    auto* saveLayout = new QVBoxLayout;
-    saveLayout->addWidget(m_saveBesideSourceOption);
-    saveLayout->addWidget(m_saveToFolderOption);
-    saveLayout->addWidget(m_outputFolderRow);
-    m_saveOptionFrame = frame("Frame9", QStringLiteral("Save Option"), saveLayout);
-
-    m_showMillisecondsBox = named<QCheckBox>("Check1", QStringLiteral("Show Milliseconds"));
-    auto* timeLayout = new QVBoxLayout;
-    timeLayout->addWidget(m_showMillisecondsBox);
-    m_timeOptionFrame = frame("Frame8", QStringLiteral("Time Option"), timeLayout);
-
+void MainWindow::buildLookFrames() {
     m_boxColorSwatch = named<ColorSwatch>("Picture1");
     m_boxColorOption = named<QRadioButton>("Option2", QStringLiteral("This color:"));
     m_transparentOption = named<QRadioButton>("Option1", QStringLiteral("Transparent"));
@@ -125,7 +112,34 @@ void MainWindow::buildControls() {
     auto* positionLayout = new QVBoxLayout;
     positionLayout->addWidget(m_positionBox);
     m_positionFrame = frame("Frame2", QStringLiteral("Location Of Stamp"), positionLayout);
+}
 
+void MainWindow::buildSaveFrames() {
+    m_outputFolderEdit = named<QLineEdit>("Text1");
+    m_outputFolderButton = named<QPushButton>("PushButton4", QStringLiteral("..."));
+    m_outputFolderRow = named<QFrame>("Frame6");
+    auto* folderLayout = new QHBoxLayout(m_outputFolderRow);
+    folderLayout->setContentsMargins(0, 0, 0, 0);
+    folderLayout->addWidget(m_outputFolderEdit, 1);
+    folderLayout->addWidget(m_outputFolderButton);
+    m_saveBesideSourceOption =
+        named<QRadioButton>("Option9", QStringLiteral("Save results in folder of original file"));
+    m_saveToFolderOption =
+        named<QRadioButton>("Option8", QStringLiteral("Save results to this folder:"));
+    m_saveToFolderOption->setChecked(true);
+    auto* saveLayout = new QVBoxLayout;
+    saveLayout->addWidget(m_saveBesideSourceOption);
+    saveLayout->addWidget(m_saveToFolderOption);
+    saveLayout->addWidget(m_outputFolderRow);
+    m_saveOptionFrame = frame("Frame9", QStringLiteral("Save Option"), saveLayout);
+
+    m_showMillisecondsBox = named<QCheckBox>("Check1", QStringLiteral("Show Milliseconds"));
+    auto* timeLayout = new QVBoxLayout;
+    timeLayout->addWidget(m_showMillisecondsBox);
+    m_timeOptionFrame = frame("Frame8", QStringLiteral("Time Option"), timeLayout);
+}
+
+void MainWindow::buildQueueControls() {
     m_videoListView = new VideoListView(
         m_videoList, [this] { return isBusy(); }, m_programFolder);
     m_videoListView->setObjectName(QStringLiteral("ListView1"));
@@ -137,7 +151,9 @@ void MainWindow::buildControls() {
     m_loadSamplesButton =
         named<QPushButton>("PushButton8", QStringLiteral("Load Sample/Example Files"));
     m_startStampingButton = named<QPushButton>("PushButton2", QStringLiteral("Start Stamping"));
+}
 
+void MainWindow::arrangeControls() {
     auto* choices = new QGridLayout;
     choices->addWidget(m_stampTextFrame, 0, 0, 1, 2);
     choices->addWidget(m_stampKindFrame, 1, 0, 1, 2);

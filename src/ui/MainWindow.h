@@ -82,6 +82,11 @@ private:
     // Where the window's reports say a failure happened.
     static QString formLocation(const char* procedure) { return errorLocation("Form1", procedure); }
     void buildControls();
+    void buildStampTextFrames();
+    void buildLookFrames();
+    void buildSaveFrames();
+    void buildQueueControls();
+    void arrangeControls();
     void connectHandlers();
     void installHoverPointer();
     void Form_Load();
