@@ -33,10 +33,10 @@ std::optional<int> parseWhole(const QString& text, int low, int high) {
 
 // Options that take a value, by their name without dashes.
 const QStringList& valueOptions() {
-    static const QStringList names = {QStringLiteral("text"),     QStringLiteral("kind"),
-                                      QStringLiteral("position"), QStringLiteral("font"),
-                                      QStringLiteral("size"),     QStringLiteral("color"),
-                                      QStringLiteral("box"),      QStringLiteral("out")};
+    static const QStringList names = {
+        QStringLiteral("text"), QStringLiteral("kind"), QStringLiteral("position"),
+        QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("color"),
+        QStringLiteral("box"),  QStringLiteral("out"),  QStringLiteral("preview")};
     return names;
 }
 
@@ -47,7 +47,9 @@ QString applyOption(CliOptions& options, const QString& name, const QString& val
     } else if (name == QStringLiteral("kind")) {
         const auto kind = parseWhole(value, 0, int(stampKindNames().size()) - 1);
         if (!kind)
-            return QStringLiteral("--kind takes a number from 0 to 15, not \"%1\"").arg(value);
+            return QStringLiteral("--kind takes a number from 0 to %1, not \"%2\"")
+                .arg(stampKindNames().size() - 1)
+                .arg(value);
         stamp.StampKind = *kind;
     } else if (name == QStringLiteral("position")) {
         if (!positionNames().contains(value))
@@ -79,6 +81,10 @@ QString applyOption(CliOptions& options, const QString& name, const QString& val
     } else if (name == QStringLiteral("out")) {
         stamp.SaveToFolder = true;
         stamp.OutputFolder = QFileInfo(value).absoluteFilePath();
+    } else if (name == QStringLiteral("preview")) {
+        if (value.isEmpty())
+            return QStringLiteral("--preview needs the name of the picture to write");
+        options.previewFile = QFileInfo(value).absoluteFilePath();
     }
     return {};
 }
@@ -111,6 +117,9 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
             options.help = true;
         } else if (name == QStringLiteral("dry-run")) {
             options.dryRun = true;
+        } else if (name == QStringLiteral("milliseconds") ||
+                   name == QStringLiteral("no-milliseconds")) {
+            options.stamp.ShowMilliseconds = name == QStringLiteral("milliseconds");
         } else if (valueOptions().contains(name)) {
             if (!inlineValue) {
                 if (++i >= arguments.size()) {
@@ -129,6 +138,9 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
     }
     if (options.files.isEmpty() && !options.help)
         options.error = QStringLiteral("no video files given");
+    else if (!options.previewFile.isEmpty() && options.files.size() > 1)
+        options.error =
+            QStringLiteral("--preview draws on one video file, not %1").arg(options.files.size());
     return options;
 }
 
@@ -138,13 +150,17 @@ QString cliUsageText() {
         kinds += QStringLiteral("                    %1  %2\n").arg(i, 2).arg(stampKindNames()[i]);
     return QStringLiteral(
                "Usage: orvelle-cli [OPTIONS] FILE...\n"
+               "       orvelle-cli --preview PICTURE.png [OPTIONS] FILE\n"
                "Burns a text stamp into every FILE with the installed FFmpeg.\n"
                "Kind, place, font, size and colours default to the choices last saved by the\n"
                "Orvelle window; the options below override them.\n\n"
                "  --text T        the stamp text for kind 0\n"
-               "  --kind N        what to stamp, 0 to 15:\n") +
+               "  --kind N        what to stamp, 0 to %1:\n")
+               .arg(stampKindNames().size() - 1) +
            kinds +
            QStringLiteral(
+               "  --milliseconds  the running clocks (kinds 16 to 18) show milliseconds\n"
+               "  --no-milliseconds  they show whole seconds\n"
                "  --position NAME where: %1\n"
                "  --font NAME     the font face\n"
                "  --size N        the font size in points\n"
@@ -154,6 +170,8 @@ QString cliUsageText() {
                "  --out DIR       save the results into DIR under their own names\n"
                "                  (without it: next to each source as NAME_Stamped.EXT)\n"
                "  --dry-run       print each file's command line, one per line; stamp nothing\n"
+               "  --preview PICTURE.png  write the first frame of FILE with the stamp drawn\n"
+               "                  on it as a PNG picture; stamp nothing\n"
                "  --help          show this text\n\n"
                "Progress goes to standard error.\n"
                "Exit status: 0 every file was stamped, 1 a file could not be stamped,\n"

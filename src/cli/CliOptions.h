@@ -12,6 +12,8 @@ struct CliOptions {
     StampOptions stamp;
     QStringList files;
     bool dryRun = false;
+    // Where to write the preview picture of the one FILE; empty for a run.
+    QString previewFile;
     bool help = false;
     // Set when the arguments are wrong: what is wrong, for the user.
     QString error;

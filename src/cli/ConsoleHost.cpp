@@ -16,8 +16,8 @@ std::optional<QString> ConsoleHost::entryText(quint64 key) const {
 }
 
 void ConsoleHost::resolveStampText(const QString& subject) {
-    m_options.StampText =
-        StampCombo(m_options.StampKind, m_options.StampText, false, subject, *this);
+    m_options.StampText = StampCombo(m_options.StampKind, m_options.ShowMilliseconds,
+                                     m_options.StampText, false, subject, *this);
 }
 
 void ConsoleHost::showMessage(const QString& text) {

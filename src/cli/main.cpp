@@ -1,4 +1,5 @@
 #include "cli/CliOptions.h"
+#include "cli/CliPreview.h"
 #include "cli/ConsoleHost.h"
 #include "cli/StopSignals.h"
 #include "engine/BatchRun.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     }
 
     ConsoleHost host(options.stamp, options.files, options.dryRun);
+    if (!options.previewFile.isEmpty())
+        return writePreview(options.stamp, options.files.first(), options.previewFile,
+                            host.errorReporter());
     BatchRun run(host);
     run.setDryRun(options.dryRun);
     StopSignals stopSignals;

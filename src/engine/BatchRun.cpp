@@ -6,6 +6,7 @@
 #include "engine/OutputPath.h"
 #include "engine/Placement.h"
 #include "engine/StampCommand.h"
+#include "engine/StampDrawing.h"
 #include "platform/EncoderLocator.h"
 #include "platform/FileOps.h"
 #include "platform/FontLocator.h"
@@ -202,13 +203,13 @@ void BatchRun::stampFiles(BatchResult& result) {
         run.step(ResolveText, [&] { m_host.resolveStampText(*source); });
 
         QString output;
-        QString escapedText;
+        StampSpans spans;
         QString frameRate = QStringLiteral("25");
         run.step(OutputPath, [&] {
             options = m_host.readOptions();
             output = OutputPathFor(*source, options.SaveToFolder, options.OutputFolder);
         });
-        run.step(EscapeText, [&] { escapedText = EscapeStampText(options.StampText); });
+        run.step(EscapeText, [&] { spans = StampSpansFor(options, *source); });
         run.step(FrameRate, [&] {
             frameRate = GetFrameRateOfVideo(m_runner, constants.encoderPath, *source,
                                             m_host.errorReporter());
@@ -225,8 +226,7 @@ void BatchRun::stampFiles(BatchResult& result) {
             options.BackgroundType = current.BackgroundType;
             options.FontColor = current.FontColor;
             options.BoxColor = current.BoxColor;
-            command =
-                BuildStampCommand(constants, *source, options, escapedText, frameRate, output);
+            command = BuildStampCommand(constants, *source, options, spans, frameRate, output);
         });
         if (!command) {
             result.failures.append({*source, QStringLiteral("no command line could be built")});

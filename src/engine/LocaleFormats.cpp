@@ -4,8 +4,6 @@
 
 namespace orvelle {
 
-namespace {
-
 QString shortDateFormat(const QLocale& locale) {
     static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
     return locale.dateFormat(QLocale::ShortFormat).replace(twoDigitYear, QStringLiteral("yyyy"));
@@ -16,8 +14,6 @@ QString longTimeFormat(const QLocale& locale) {
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
     return locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
 }
-
-} // namespace
 
 QString shortDateText(const QDate& date, const QLocale& locale) {
     return locale.toString(date, shortDateFormat(locale));

@@ -6,6 +6,11 @@
 
 namespace orvelle {
 
+// The locale's formats as the stamps use them: the short date with a four-digit year, the
+// long time without its time zone (US English: M/d/yyyy and h:mm:ss AP).
+QString shortDateFormat(const QLocale& locale = QLocale());
+QString longTimeFormat(const QLocale& locale = QLocale());
+
 // Dates and times as the user's locale writes them, with four-digit years and whole
 // seconds (US English: 8/31/2021 and 2:05:33 PM).
 QString shortDateText(const QDate& date, const QLocale& locale = QLocale());

@@ -23,12 +23,10 @@ bool IsMp4Source(const QString& source) {
     return source.mid(source.lastIndexOf(QLatin1Char('.')) + 1).toUpper() == QStringLiteral("MP4");
 }
 
-QString StampFilter(const StampRunConstants& run, const StampOptions& options,
-                    const QString& escapedStampText, const QString& frameRate) {
-    // yadif only touches frames marked interlaced, so progressive video passes unchanged.
-    QString filter = QStringLiteral("yadif=deint=interlaced,drawtext=fontfile=") +
-                     run.escapedFontFile + QStringLiteral(":text=") + escapedStampText +
-                     QStringLiteral(":rate=") + frameRate + run.placement +
+QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options,
+                       const QString& textOptions, const QString& frameRate) {
+    QString filter = QStringLiteral("drawtext=fontfile=") + run.escapedFontFile + QLatin1Char(':') +
+                     textOptions + QStringLiteral(":rate=") + frameRate + run.placement +
                      QStringLiteral(":fontsize=") + QString::number(run.fontSize) +
                      QStringLiteral(":fontcolor=0x") + ColorToHex(options.FontColor);
     if (options.BackgroundType == StampOptions::SolidBox)
@@ -37,16 +35,28 @@ QString StampFilter(const StampRunConstants& run, const StampOptions& options,
     return filter;
 }
 
+QString StampFilter(const StampRunConstants& run, const StampOptions& options,
+                    const StampSpans& spans, const QString& frameRate) {
+    // yadif only touches frames marked interlaced, so progressive video passes unchanged.
+    QStringList filters = {QStringLiteral("yadif=deint=interlaced")};
+    for (const StampSpan& span : spans) {
+        QString textOptions = QStringLiteral("text=") + span.escapedText;
+        if (!span.escapedEnable.isEmpty())
+            textOptions += QStringLiteral(":enable=") + span.escapedEnable;
+        filters.append(DrawTextFilter(run, options, textOptions, frameRate));
+    }
+    return filters.join(QLatin1Char(','));
+}
+
 StampCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
-                               const StampOptions& options, const QString& escapedStampText,
+                               const StampOptions& options, const StampSpans& spans,
                                const QString& frameRate, const QString& output) {
     const bool mp4 = IsMp4Source(source);
     QList<StampCommand::Piece> pieces = {
         {run.encoderPath, true}, {QStringLiteral("-i")}, {source, true}};
     if (mp4)
         pieces += {{QStringLiteral("-crf")}, {QStringLiteral("23")}};
-    pieces +=
-        {{QStringLiteral("-vf")}, {StampFilter(run, options, escapedStampText, frameRate), true}};
+    pieces += {{QStringLiteral("-vf")}, {StampFilter(run, options, spans, frameRate), true}};
     if (mp4)
         pieces += {{QStringLiteral("-preset")}, {QStringLiteral("ultrafast")}};
     else

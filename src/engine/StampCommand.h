@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/StampOptions.h"
+#include "engine/StampSpan.h"
 #include "platform/ProcessCommand.h"
 
 #include <QList>
@@ -38,12 +39,17 @@ private:
 // MP4 sources are those whose text after the last "." reads MP4 in any letter case.
 bool IsMp4Source(const QString& source);
 
-// The drawtext filter chain for one file.
+// One drawtext filter with the stamp's font, place and colours around `textOptions`, the
+// options that say what it writes ("text=..." with its escaped text, and when).
+QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options,
+                       const QString& textOptions, const QString& frameRate);
+
+// The filter chain for one file: one drawtext per span of the stamp.
 QString StampFilter(const StampRunConstants& run, const StampOptions& options,
-                    const QString& escapedStampText, const QString& frameRate);
+                    const StampSpans& spans, const QString& frameRate);
 
 StampCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
-                               const StampOptions& options, const QString& escapedStampText,
+                               const StampOptions& options, const StampSpans& spans,
                                const QString& frameRate, const QString& output);
 
 } // namespace orvelle

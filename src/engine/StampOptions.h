@@ -17,6 +17,8 @@ struct StampOptions {
     int FontSize = 24;
     QString StampText;
     int StampKind = 0;
+    // The running kinds' clocks show milliseconds; no other kind's text depends on it.
+    bool ShowMilliseconds = false;
     int BackgroundType = Transparent;
     ColorValue FontColor = 0x0000FF;
     ColorValue BoxColor = 0x000000;

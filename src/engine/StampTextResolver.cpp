@@ -1,6 +1,7 @@
 #include "engine/StampTextResolver.h"
 
 #include "engine/LocaleFormats.h"
+#include "engine/RecordingStart.h"
 #include "platform/Failure.h"
 #include "platform/FileTimes.h"
 #include "platform/GuardedProcedure.h"
@@ -30,6 +31,9 @@ enum Kind {
     DateTimeCreated,
     DateTimeModified,
     DateTimeAccessed,
+    RunningTime,
+    RunningDateAndTime,
+    ElapsedTime,
     KindCount
 };
 
@@ -43,7 +47,16 @@ QDateTime fileTime(int kind, const QString& path) {
     return *time;
 }
 
-QString fileText(int kind, const QString& path, const QLocale& locale) {
+QString clockText(ClockFace face, bool milliseconds, const QString& path, const QLocale& locale) {
+    const std::optional<RunningClock> clock = clockOfFile(face, milliseconds, path, locale);
+    if (!clock)
+        throw Failure(QStringLiteral("The recording time of %1 is not known.").arg(path));
+    return clock->textAt(0);
+}
+
+QString fileText(int kind, bool milliseconds, const QString& path, const QLocale& locale) {
+    if (const std::optional<ClockFace> face = clockFaceOf(kind))
+        return clockText(*face, milliseconds, path, locale);
     switch (kind) {
     case FileName:
         return FileNameOf(path);
@@ -87,11 +100,27 @@ const QStringList& stampKindNames() {
         QStringLiteral("Date and Time Created"),
         QStringLiteral("Date and Time Modified"),
         QStringLiteral("Date and Time Accessed"),
+        QStringLiteral("Running time from recording start"),
+        QStringLiteral("Running date and time from recording start"),
+        QStringLiteral("Elapsed time"),
     };
     return names;
 }
 
-QString StampCombo(int kind, const QString& current, bool resetOwnText,
+std::optional<ClockFace> clockFaceOf(int kind) {
+    switch (kind) {
+    case RunningTime:
+        return ClockFace::TimeOfDay;
+    case RunningDateAndTime:
+        return ClockFace::DateAndTime;
+    case ElapsedTime:
+        return ClockFace::Elapsed;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString StampCombo(int kind, bool showMilliseconds, const QString& current, bool resetOwnText,
                    const std::optional<QString>& subject, ErrorReporter& reporter,
                    const QDateTime& now, const QLocale& locale) {
     if (kind < 0 || kind >= KindCount)
@@ -111,7 +140,7 @@ QString StampCombo(int kind, const QString& current, bool resetOwnText,
     QString text = placeholderOf(kind);
     if (subject)
         GuardedProcedure(reporter, kLocation).step(kFinalTextLine, [&] {
-            text = fileText(kind, *subject, locale);
+            text = fileText(kind, showMilliseconds, *subject, locale);
         });
     return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ClockPattern.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -11,14 +13,19 @@ namespace orvelle {
 
 class ErrorReporter;
 
-// The sixteen stamp kinds, in the order of the window's list.
+// The stamp kinds, in the order of the window's list: the sixteen fixed texts, then the
+// three clocks that run with the video.
 const QStringList& stampKindNames();
+
+// The clock a running kind shows; nothing for the kinds of a fixed text.
+std::optional<ClockFace> clockFaceOf(int kind);
 
 // What the stamp text box holds once the kind is resolved for `subject` (a listed file, or
 // nothing when the list is empty). `current` is what the box holds now: the user's own
 // text. A file-based kind first shows its placeholder, which stays when the final text
-// cannot be had; that failure is reported.
-QString StampCombo(int kind, const QString& current, bool resetOwnText,
+// cannot be had; that failure is reported. A running kind shows its first frame's text,
+// with milliseconds when `showMilliseconds` is set.
+QString StampCombo(int kind, bool showMilliseconds, const QString& current, bool resetOwnText,
                    const std::optional<QString>& subject, ErrorReporter& reporter,
                    const QDateTime& now = QDateTime::currentDateTime(),
                    const QLocale& locale = QLocale());

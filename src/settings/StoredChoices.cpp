@@ -16,6 +16,10 @@ StampOptions storedStampOptions(const SettingsStore& settings, StampOptions opti
         stampKindNames().indexOf(settings.ReadSetting(keys::StampKind, keys::defaults::StampKind)));
     if (kind >= 0)
         options.StampKind = kind;
+    options.ShowMilliseconds =
+        settingToInt16(
+            settings.ReadSetting(keys::ShowMilliseconds, keys::defaults::ShowMilliseconds))
+            .valueOr(0) != 0;
     options.FontName = settings.ReadSetting(keys::FontName, keys::defaults::FontName);
     // A stored text that does not convert leaves the default, as the window keeps its
     // control's value.

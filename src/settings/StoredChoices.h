@@ -6,7 +6,8 @@ namespace orvelle {
 
 class SettingsStore;
 
-// The stamp's look as the window last saved it: kind, place, font, size, colours and box.
+// The stamp's look as the window last saved it: kind, milliseconds, place, font, size,
+// colours and box.
 // A stored value that does not convert leaves that choice at `defaults`.
 StampOptions storedStampOptions(const SettingsStore& settings, StampOptions defaults);
 

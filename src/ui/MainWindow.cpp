@@ -312,8 +312,9 @@ void MainWindow::refreshStampText(bool resetOwnText, const std::optional<QString
                                         : subject                ? subject
                                                                  : m_videoListView->subjectEntry();
     const QString current = m_stampTextEdit->toPlainText();
-    const QString text = orvelle::StampCombo(m_stampKindBox->currentIndex(), current, resetOwnText,
-                                             file, m_reporter);
+    const QString text =
+        orvelle::StampCombo(m_stampKindBox->currentIndex(), m_showMillisecondsBox->isChecked(),
+                            current, resetOwnText, file, m_reporter);
     if (text != current)
         m_stampTextEdit->setPlainText(text);
 }
@@ -327,6 +328,7 @@ StampOptions MainWindow::readOptions() {
     options.FontSize = int(roundHalfEven(m_stampTextEdit->font().pointSizeF()));
     options.StampText = m_stampTextEdit->toPlainText();
     options.StampKind = m_stampKindBox->currentIndex();
+    options.ShowMilliseconds = m_showMillisecondsBox->isChecked();
     options.BackgroundType =
         m_boxColorOption->isChecked() ? StampOptions::SolidBox : StampOptions::Transparent;
     options.FontColor = m_fontColorSwatch->color();

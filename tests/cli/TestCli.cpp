@@ -63,7 +63,7 @@ void TestCli::wrongUsage_data() {
     QTest::newRow("no files") << QStringList{QStringLiteral("--text"), QStringLiteral("x")}
                               << "no video files";
     QTest::newRow("kind too large")
-        << QStringList{QStringLiteral("--kind"), QStringLiteral("16"), QStringLiteral("a.mp4")}
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("19"), QStringLiteral("a.mp4")}
         << "--kind";
     QTest::newRow("position in other case")
         << QStringList{QStringLiteral("--position=lower-right"), QStringLiteral("a.mp4")}

@@ -193,7 +193,7 @@ void TestStampCommand::fourForms() {
                                 PlacementText(QStringLiteral("Lower-right")),
                                 EscapeFontFile(QStringLiteral("/f/Arial.ttf")), 24};
     const StampCommand command =
-        BuildStampCommand(run, source, options, EscapeStampText(QStringLiteral("Hello")),
+        BuildStampCommand(run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}}},
                           QStringLiteral("25"), OutputPathFor(source, false, {}));
     QTEST(command.text(), "expected");
 }
@@ -204,7 +204,7 @@ void TestStampCommand::argumentsComeFromTheSamePieces() {
                                 EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
     const QString source = QStringLiteral("/v/-odd \"name\".mp4");
     const ProcessCommand command =
-        BuildStampCommand(run, source, options, EscapeStampText(QStringLiteral("x")),
+        BuildStampCommand(run, source, options, {{EscapeStampText(QStringLiteral("x")), {}}},
                           QStringLiteral("25"), QStringLiteral("/o/out.mp4"))
             .processCommand();
     QCOMPARE(command.program, QStringLiteral("/usr/bin/ffmpeg"));

@@ -58,10 +58,10 @@ void TestStampTextResolver::kinds_data() {
 void TestStampTextResolver::kinds() {
     QFETCH(int, kind);
     test::RecordingErrorReporter reporter;
-    QTEST(StampCombo(kind, QStringLiteral("mine"), false, m_clip, reporter, m_now, m_us),
+    QTEST(StampCombo(kind, false, QStringLiteral("mine"), false, m_clip, reporter, m_now, m_us),
           "expected");
     QVERIFY(reporter.reports.isEmpty());
-    QCOMPARE(StampCombo(6, {}, false, m_clip, reporter, m_now, m_us), m_clip);
+    QCOMPARE(StampCombo(6, false, {}, false, m_clip, reporter, m_now, m_us), m_clip);
 }
 
 void TestStampTextResolver::emptyListKeepsPlaceholder_data() {
@@ -77,15 +77,16 @@ void TestStampTextResolver::emptyListKeepsPlaceholder_data() {
 void TestStampTextResolver::emptyListKeepsPlaceholder() {
     QFETCH(int, kind);
     test::RecordingErrorReporter reporter;
-    QTEST(StampCombo(kind, QStringLiteral("mine"), true, std::nullopt, reporter, m_now, m_us),
-          "expected");
+    QTEST(
+        StampCombo(kind, false, QStringLiteral("mine"), true, std::nullopt, reporter, m_now, m_us),
+        "expected");
     QVERIFY(reporter.reports.isEmpty());
 }
 
 void TestStampTextResolver::missingFileIsReported() {
     test::RecordingErrorReporter reporter;
     const QString gone = m_dir.filePath(QStringLiteral("gone.mp4"));
-    QCOMPARE(StampCombo(10, {}, false, gone, reporter, m_now, m_us),
+    QCOMPARE(StampCombo(10, false, {}, false, gone, reporter, m_now, m_us),
              QStringLiteral("Time Created"));
     QCOMPARE(reporter.reports.size(), 1);
     QCOMPARE(reporter.reports[0].location,
@@ -95,17 +96,17 @@ void TestStampTextResolver::missingFileIsReported() {
 
 void TestStampTextResolver::ownText() {
     test::RecordingErrorReporter reporter;
-    QCOMPARE(StampCombo(0, QStringLiteral("mine"), true, m_clip, reporter),
+    QCOMPARE(StampCombo(0, false, QStringLiteral("mine"), true, m_clip, reporter),
              QStringLiteral("Your text goes here"));
-    QCOMPARE(StampCombo(0, QStringLiteral("mine"), false, m_clip, reporter),
+    QCOMPARE(StampCombo(0, false, QStringLiteral("mine"), false, m_clip, reporter),
              QStringLiteral("mine"));
 }
 
 void TestStampTextResolver::kindOutOfRangeChangesNothing() {
     test::RecordingErrorReporter reporter;
-    QCOMPARE(StampCombo(-1, QStringLiteral("mine"), true, m_clip, reporter),
+    QCOMPARE(StampCombo(-1, false, QStringLiteral("mine"), true, m_clip, reporter),
              QStringLiteral("mine"));
-    QCOMPARE(StampCombo(16, QStringLiteral("mine"), true, m_clip, reporter),
+    QCOMPARE(StampCombo(19, false, QStringLiteral("mine"), true, m_clip, reporter),
              QStringLiteral("mine"));
 }
 
@@ -117,8 +118,9 @@ void TestStampTextResolver::midnightHasATime() {
                              QFileDevice::FileModificationTime));
     file.close();
     test::RecordingErrorReporter reporter;
-    QCOMPARE(StampCombo(11, {}, false, path, reporter, m_now, m_us), QStringLiteral("12:00:00"));
-    QCOMPARE(StampCombo(14, {}, false, path, reporter, m_now, m_us),
+    QCOMPARE(StampCombo(11, false, {}, false, path, reporter, m_now, m_us),
+             QStringLiteral("12:00:00"));
+    QCOMPARE(StampCombo(14, false, {}, false, path, reporter, m_now, m_us),
              QStringLiteral("12:00:00 8/31/2021"));
     QVERIFY(reporter.reports.isEmpty());
     // The general date of the clock kind keeps the date alone at midnight.
@@ -130,11 +132,11 @@ void TestStampTextResolver::localeWithSpacesInDates() {
     // Hungarian writes dates with spaces ("2021. 08. 31."): the date word is still whole.
     const QLocale hungarian(QLocale::Hungarian, QLocale::Hungary);
     test::RecordingErrorReporter reporter;
-    const QString date = StampCombo(8, {}, false, m_clip, reporter, m_now, hungarian);
+    const QString date = StampCombo(8, false, {}, false, m_clip, reporter, m_now, hungarian);
     QCOMPARE(date, shortDateText(QDate(2021, 8, 31), hungarian));
     QVERIFY2(date.contains(QStringLiteral("2021")) && date.contains(QStringLiteral("31")),
              qPrintable(date));
-    const QString time = StampCombo(11, {}, false, m_clip, reporter, m_now, hungarian);
+    const QString time = StampCombo(11, false, {}, false, m_clip, reporter, m_now, hungarian);
     QCOMPARE(time, QStringLiteral("14:05:33"));
 }
 

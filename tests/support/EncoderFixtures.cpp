@@ -72,6 +72,42 @@ QString probeValue(const QString& path, const QString& entries) {
 
 } // namespace
 
+FrameHashes frameHashes(const QStringList& arguments) {
+    QByteArray output;
+    QByteArray errors;
+    FrameHashes hashes;
+    if (runEncoder(
+            QStringList{QStringLiteral("-v"), QStringLiteral("error")} + arguments +
+                QStringList{QStringLiteral("-f"), QStringLiteral("framemd5"), QStringLiteral("-")},
+            &output, &errors) != 0) {
+        qWarning("hashing frames failed: %s", errors.constData());
+        return hashes;
+    }
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith("#tb 0:")) {
+            const QList<QByteArray> base = line.mid(6).trimmed().split('/');
+            hashes.timeBaseNum = base.value(0).toLongLong();
+            hashes.timeBaseDen = base.value(1).toLongLong();
+            continue;
+        }
+        const QList<QByteArray> fields = line.split(',');
+        if (line.startsWith('#') || fields.size() != 6)
+            continue;
+        hashes.pts.append(fields[2].trimmed().toLongLong());
+        hashes.md5.append(QString::fromLatin1(fields[5].trimmed()));
+    }
+    return hashes;
+}
+
+QString probeFormat(const QString& path, const QString& entry) {
+    QProcess probe;
+    probe.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                 entry, QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), path});
+    probe.waitForFinished(-1);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+}
+
 int frameCount(const QString& path) {
     return probeValue(path, QStringLiteral("stream=nb_read_frames")).toInt();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,18 @@ QSize frameSize(const QString& path);
 // Runs the encoder with the arguments and answers its exit code; stderr goes to `errors`.
 int runEncoder(const QStringList& arguments, QByteArray* output = nullptr,
                QByteArray* errors = nullptr);
+
+// The MD5 of each frame the encoder decodes with `arguments` (inputs and filters), in order,
+// with the frames' timestamps: frame i is at pts[i] * timeBase seconds.
+struct FrameHashes {
+    QStringList md5;
+    QList<qint64> pts;
+    qint64 timeBaseNum = 0;
+    qint64 timeBaseDen = 1;
+};
+FrameHashes frameHashes(const QStringList& arguments);
+// A tag or value of the container, as the media prober reads it ("format_tags=creation_time").
+QString probeFormat(const QString& path, const QString& entry);
 
 // The average of one colour channel over a rectangle of an RGB24 frame.
 double channelMean(const QByteArray& rgb, const QSize& size, const QRect& area, int channel);

@@ -17,7 +17,8 @@ std::optional<QString> ScriptedBatchHost::entryText(quint64 key) const {
 }
 
 void ScriptedBatchHost::resolveStampText(const QString& subject) {
-    options.StampText = StampCombo(options.StampKind, options.StampText, false, subject, reporter);
+    options.StampText = StampCombo(options.StampKind, options.ShowMilliseconds, options.StampText,
+                                   false, subject, reporter);
     stampTexts.append(options.StampText);
     if (onResolve)
         onResolve(subject);

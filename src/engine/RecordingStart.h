@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/RunningClock.h"
+#include "platform/MediaInspector.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+namespace orvelle {
+
+// When a video's first frame was recorded: the container's creation time where the file has
+// one (phones and cameras write it); else its modified time less its length, since a camera
+// writes the file while it records; else its created time. Nothing when none is known.
+std::optional<QDateTime> RecordingStart(const MediaFacts& media, const QDateTime& modified,
+                                        const QDateTime& created);
+
+// The running clock of a video file, from what the file tells about its recording; nothing
+// when the face shows the time of day and the recording's start cannot be had.
+std::optional<RunningClock> clockOfFile(ClockFace face, bool milliseconds, const QString& path,
+                                        const QLocale& locale = QLocale());
+
+} // namespace orvelle

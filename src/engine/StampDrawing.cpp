@@ -1,0 +1,18 @@
+#include "engine/StampDrawing.h"
+
+#include "engine/FilterEscaping.h"
+#include "engine/RecordingStart.h"
+#include "engine/StampTextResolver.h"
+
+namespace orvelle {
+
+StampSpans StampSpansFor(const StampOptions& options, const QString& source,
+                         const QLocale& locale) {
+    if (const std::optional<ClockFace> face = clockFaceOf(options.StampKind))
+        if (const std::optional<RunningClock> clock =
+                clockOfFile(*face, options.ShowMilliseconds, source, locale))
+            return clock->spans();
+    return {{EscapeStampText(options.StampText), {}}};
+}
+
+} // namespace orvelle

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace orvelle {
+
+// One drawtext filter's share of a stamp: its text, escaped for the filter, and, when it shows
+// on a part of the video only, the timeline expression (escaped too) that says on which frames.
+struct StampSpan {
+    QString escapedText;
+    QString escapedEnable;
+};
+
+using StampSpans = QList<StampSpan>;
+
+} // namespace orvelle

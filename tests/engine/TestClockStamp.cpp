@@ -1,0 +1,236 @@
+#include "engine/BatchRun.h"
+#include "engine/FilterEscaping.h"
+#include "engine/Placement.h"
+#include "engine/StampCommand.h"
+#include "engine/StampDrawing.h"
+#include "engine/StampTextResolver.h"
+#include "platform/FontLocator.h"
+#include "support/EncoderFixtures.h"
+#include "support/LocaleClock.h"
+#include "support/ScriptedBatchHost.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <ctime>
+
+using namespace orvelle;
+
+namespace {
+
+constexpr int kRunningTime = 16;
+constexpr int kRunningDateAndTime = 17;
+constexpr int kElapsedTime = 18;
+
+// The clock's reading at a frame: whole milliseconds since the first frame, counted from the
+// frame's exact timestamp (pts * num / den seconds) with a microsecond's allowance.
+qint64 elapsedMsAt(qint64 pts, qint64 num, qint64 den) {
+    const qint64 numerator = pts * num * 1000000 + den;
+    const qint64 denominator = den * 1000;
+    return numerator / denominator - (numerator % denominator < 0 ? 1 : 0);
+}
+
+QDateTime berlin(int year, int month, int day, int hour, int minute, int second, int ms) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
+}
+
+} // namespace
+
+// The oracle: each frame of a stamped result is the frame drawn with the fixed text the clock
+// must show at that frame, through drawtext's text file without any expansion.
+class TestClockStamp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void framesShowTheClock_data();
+    void framesShowTheClock();
+
+private:
+    StampOptions options(int kind, bool milliseconds) const;
+    StampRunConstants constants(const StampOptions& options) const;
+    test::FrameHashes stamped(const QString& source, const StampOptions& options,
+                              const QLocale& locale);
+    QString drawnWithText(const QString& source, const StampOptions& options, const QString& text);
+
+    QTemporaryDir m_dir;
+};
+
+void TestClockStamp::initTestCase() {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QVERIFY(!test::encoderPath().isEmpty());
+}
+
+void TestClockStamp::cleanup() {
+    QLocale::setDefault(QLocale::c());
+}
+
+StampOptions TestClockStamp::options(int kind, bool milliseconds) const {
+    StampOptions options;
+    options.SaveToFolder = false;
+    options.StampKind = kind;
+    options.ShowMilliseconds = milliseconds;
+    options.Position = QStringLiteral("Center");
+    options.FontName = QStringLiteral("DejaVu Sans");
+    options.FontSize = 22;
+    options.FontColor = colorValue(255, 255, 255);
+    options.BackgroundType = StampOptions::SolidBox;
+    options.BoxColor = colorValue(0, 0, 96);
+    return options;
+}
+
+StampRunConstants TestClockStamp::constants(const StampOptions& options) const {
+    return {test::encoderPath(), PlacementText(options.Position),
+            EscapeFontFile(FontFileFor(options.FontName)), options.FontSize};
+}
+
+// A Y4M result keeps every pixel, so it is the result of a real run. An MP4 result is
+// compressed; its frames are taken from the run's own filter, before the compression.
+test::FrameHashes TestClockStamp::stamped(const QString& source, const StampOptions& chosen,
+                                          const QLocale& locale) {
+    QLocale::setDefault(locale);
+    if (source.endsWith(QStringLiteral(".mp4"))) {
+        const QString filter = StampFilter(
+            constants(chosen), chosen, StampSpansFor(chosen, source, locale), QStringLiteral("25"));
+        return test::frameHashes({QStringLiteral("-i"), source, QStringLiteral("-vf"), filter});
+    }
+    test::ScriptedBatchHost host({source});
+    host.options = chosen;
+    BatchRun(host).start();
+    if (!host.reporter.reports.isEmpty())
+        qWarning("%s", qPrintable(host.reporter.reports.first().description));
+    QString result = source;
+    result.replace(QStringLiteral(".y4m"), QStringLiteral("_Stamped.y4m"));
+    return test::frameHashes({QStringLiteral("-i"), result});
+}
+
+QString TestClockStamp::drawnWithText(const QString& source, const StampOptions& options,
+                                      const QString& text) {
+    QFile file(m_dir.filePath(QStringLiteral("text.txt")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    file.write(text.toUtf8());
+    file.close();
+    const QString textOptions = QStringLiteral("textfile=") + EscapeFontFile(file.fileName()) +
+                                QStringLiteral(":expansion=none");
+    const QString filter =
+        QStringLiteral("yadif=deint=interlaced,") +
+        DrawTextFilter(constants(options), options, textOptions, QStringLiteral("25"));
+    return test::frameHashes({QStringLiteral("-i"), source, QStringLiteral("-vf"), filter})
+        .md5.join(QLatin1Char(' '));
+}
+
+void TestClockStamp::framesShowTheClock_data() {
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<QString>("creationTime"); // empty: none, the modified time counts
+    QTest::addColumn<QDateTime>("modified");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("milliseconds");
+    QTest::addColumn<QLocale>("locale");
+
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("creation_time tag, noon on a 12-hour clock")
+        << "mp4"
+        << "25" << 40 << "2021-08-31T09:59:59Z" << QDateTime() << kRunningTime << false << us;
+    QTest::newRow("modified less duration, 24-hour clock")
+        << "y4m"
+        << "25" << 40 << "" << berlin(2021, 8, 31, 14, 6, 0, 600) << kRunningTime << false
+        << german;
+    QTest::newRow("crossing midnight, the date changes")
+        << "y4m"
+        << "25" << 40 << "" << berlin(2021, 9, 1, 0, 0, 0, 800) << kRunningDateAndTime << false
+        << us;
+    QTest::newRow("milliseconds into the new year")
+        << "y4m"
+        << "25" << 20 << "" << berlin(2022, 1, 1, 0, 0, 0, 500) << kRunningDateAndTime << true
+        << german;
+    QTest::newRow("30000/1001 frames a second, milliseconds")
+        << "y4m"
+        << "30000/1001" << 40 << "" << berlin(2021, 8, 31, 13, 0, 0, 0) << kRunningTime << true
+        << us;
+    QTest::newRow("30000/1001 frames a second, elapsed time")
+        << "y4m"
+        << "30000/1001" << 40 << "" << berlin(2021, 8, 31, 13, 0, 0, 0) << kElapsedTime << true
+        << german;
+    QTest::newRow("summer time ends: 02:59:59, then 02:00:00")
+        << "y4m"
+        << "25" << 40 << ""
+        << QDateTime(QDate(2021, 10, 31), QTime(1, 0, 0, 900), Qt::UTC).toLocalTime()
+        << kRunningTime << false << german;
+}
+
+void TestClockStamp::framesShowTheClock() {
+    QFETCH(QString, extension);
+    QFETCH(QString, rate);
+    QFETCH(int, frames);
+    QFETCH(QString, creationTime);
+    QFETCH(QDateTime, modified);
+    QFETCH(int, kind);
+    QFETCH(bool, milliseconds);
+    QFETCH(QLocale, locale);
+
+    QString name = QString::fromLatin1(QTest::currentDataTag());
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+    const QString source = m_dir.filePath(name + QLatin1Char('.') + extension);
+    QStringList arguments = {
+        QStringLiteral("-f"),        QStringLiteral("lavfi"),
+        QStringLiteral("-i"),        QStringLiteral("testsrc=size=320x240:rate=") + rate,
+        QStringLiteral("-frames:v"), QString::number(frames),
+        QStringLiteral("-pix_fmt"),  QStringLiteral("yuv420p")};
+    if (!creationTime.isEmpty())
+        arguments += {QStringLiteral("-metadata"), QStringLiteral("creation_time=") + creationTime};
+    QCOMPARE(test::runEncoder(arguments + QStringList{source}), 0);
+
+    // The recording's start, as the file tells it to the media prober.
+    QDateTime start;
+    if (creationTime.isEmpty()) {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        const double duration =
+            test::probeFormat(source, QStringLiteral("format=duration")).toDouble();
+        QVERIFY(duration > 0);
+        start = modified.addMSecs(-std::llround(duration * 1000));
+    } else {
+        start = QDateTime::fromString(
+            test::probeFormat(source, QStringLiteral("format_tags=creation_time")),
+            Qt::ISODateWithMs);
+        QVERIFY(start.isValid());
+    }
+
+    const StampOptions chosen = options(kind, milliseconds);
+    const test::FrameHashes result = stamped(source, chosen, locale);
+    QCOMPARE(result.md5.size(), frames);
+
+    // Frames that must show the same text are drawn together.
+    const ClockFace face = *clockFaceOf(kind);
+    QHash<QString, QList<int>> framesOfText;
+    QStringList texts;
+    for (int k = 0; k < frames; ++k) {
+        const qint64 elapsed = elapsedMsAt(result.pts[k], result.timeBaseNum, result.timeBaseDen);
+        const QString text = test::localeClockText(face, milliseconds, locale,
+                                                   start.addMSecs(elapsed).toLocalTime(), elapsed);
+        if (!framesOfText.contains(text))
+            texts.append(text);
+        framesOfText[text].append(k);
+    }
+    QVERIFY2(texts.size() > 1, "the clock must move within the clip");
+    for (const QString& text : texts) {
+        const QStringList drawn = drawnWithText(source, chosen, text).split(QLatin1Char(' '));
+        QCOMPARE(drawn.size(), frames);
+        for (int k : framesOfText[text])
+            QVERIFY2(result.md5[k] == drawn[k],
+                     qPrintable(QStringLiteral("frame %1 does not show \"%2\"").arg(k).arg(text)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestClockStamp)
+#include "TestClockStamp.moc"
