@@ -7,11 +7,13 @@
 #include <QTest>
 
 #include <csignal>
+#include <ctime>
 
 // Drives the real orvelle-cli program.
 class TestCli : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void wrongUsage_data();
     void wrongUsage();
@@ -20,6 +22,9 @@ private Q_SLOTS:
     void exitStatus();
     void stopEndsTheEncoderAndRemovesPartialOutput();
     void savedChoicesAreTheDefaults();
+    void savedRunningKindAndMilliseconds();
+    void previewIsTheFirstFrameOfARun_data();
+    void previewIsTheFirstFrameOfARun();
 
 private:
     struct Finished {
@@ -33,6 +38,11 @@ private:
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<QTemporaryDir> m_config;
 };
+
+void TestCli::initTestCase() {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+}
 
 void TestCli::init() {
     m_dir.reset(new QTemporaryDir);
@@ -78,6 +88,10 @@ void TestCli::wrongUsage_data() {
         << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.mp4")} << "--bogus";
     QTest::newRow("missing value")
         << QStringList{QStringLiteral("a.mp4"), QStringLiteral("--box")} << "--box";
+    QTest::newRow("preview of two files")
+        << QStringList{QStringLiteral("--preview"), QStringLiteral("p.png"),
+                       QStringLiteral("a.mp4"), QStringLiteral("b.mp4")}
+        << "--preview";
 }
 
 void TestCli::wrongUsage() {
@@ -92,8 +106,9 @@ void TestCli::wrongUsage() {
 void TestCli::help() {
     const Finished finished = runCli({QStringLiteral("--help")});
     QCOMPARE(finished.code, 0);
-    for (const char* option : {"--text", "--kind", "--position", "--font", "--size", "--color",
-                               "--box", "--out", "--dry-run"})
+    for (const char* option :
+         {"--text", "--kind", "--position", "--font", "--size", "--color", "--box", "--out",
+          "--dry-run", "--milliseconds", "--no-milliseconds", "--preview"})
         QVERIFY2(finished.out.contains(QLatin1String(option)), option);
 }
 
@@ -173,6 +188,58 @@ void TestCli::savedChoicesAreTheDefaults() {
                        QStringLiteral("--text"), QStringLiteral("Hi"), QStringLiteral("a.mp4")});
     QVERIFY2(finished.out.contains(QStringLiteral(":text=Hi:rate=25:fontsize=30:")),
              qPrintable(finished.out));
+}
+
+void TestCli::savedRunningKindAndMilliseconds() {
+    QDir(m_config->path()).mkdir(QStringLiteral("Kestrana"));
+    QFile ini(m_config->filePath(QStringLiteral("Kestrana/Kestrana.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Orvelle]\nCombo6=Elapsed time\nCheck1=1\n");
+    ini.close();
+    clip(QStringLiteral("a.mp4"));
+    // The clock is drawn by the encoder, frame by frame; milliseconds as the window saved them.
+    Finished finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("a.mp4")});
+    QCOMPARE(finished.code, 0);
+    QVERIFY2(finished.out.contains(QStringLiteral("%{eif")), qPrintable(finished.out));
+    QVERIFY2(finished.out.contains(QStringLiteral(",1000)")), qPrintable(finished.out));
+    finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--no-milliseconds"),
+                       QStringLiteral("a.mp4")});
+    QVERIFY2(!finished.out.contains(QStringLiteral(",1000)")), qPrintable(finished.out));
+}
+
+void TestCli::previewIsTheFirstFrameOfARun_data() {
+    QTest::addColumn<QStringList>("choices");
+    QTest::newRow("own text") << QStringList{QStringLiteral("--kind"), QStringLiteral("0"),
+                                             QStringLiteral("--text"),
+                                             QStringLiteral("It's 10:30 [live] 100%")};
+    QTest::newRow("file name on a box")
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("4"), QStringLiteral("--box"),
+                       QStringLiteral("203040")};
+    QTest::newRow("running date and time, milliseconds") << QStringList{
+        QStringLiteral("--kind"), QStringLiteral("17"), QStringLiteral("--milliseconds"),
+        QStringLiteral("--position"), QStringLiteral("Center")};
+    QTest::newRow("elapsed time") << QStringList{QStringLiteral("--kind"), QStringLiteral("18")};
+}
+
+void TestCli::previewIsTheFirstFrameOfARun() {
+    QFETCH(QStringList, choices);
+    // A Y4M result keeps every pixel, so its first frame can be compared with the preview.
+    const QString source = clip(QStringLiteral("clip.y4m"), 10, QSize(320, 240));
+    const QString preview = m_dir->filePath(QStringLiteral("preview.png"));
+    Finished finished =
+        runCli(QStringList{QStringLiteral("--preview"), QStringLiteral("preview.png")} + choices +
+               QStringList{QStringLiteral("clip.y4m")});
+    QCOMPARE(finished.code, 0);
+    QVERIFY2(QFile::exists(preview), qPrintable(finished.err));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2); // nothing stamped
+
+    finished = runCli(choices + QStringList{QStringLiteral("clip.y4m")});
+    QCOMPARE(finished.code, 0);
+    const QByteArray firstFrame =
+        orvelle::test::decodeFrame(m_dir->filePath(QStringLiteral("clip_Stamped.y4m")));
+    QVERIFY(!firstFrame.isEmpty());
+    QCOMPARE(orvelle::test::decodeFrame(preview), firstFrame);
+    QVERIFY(orvelle::test::decodeFrame(source) != firstFrame);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

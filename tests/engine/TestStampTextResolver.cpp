@@ -1,10 +1,13 @@
 #include "engine/LocaleFormats.h"
 #include "engine/StampTextResolver.h"
+#include "support/EncoderFixtures.h"
 #include "support/RecordingErrorReporter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <ctime>
 
 using namespace orvelle;
 
@@ -21,6 +24,9 @@ private Q_SLOTS:
     void kindOutOfRangeChangesNothing();
     void midnightHasATime();
     void localeWithSpacesInDates();
+    void runningKindsShowTheFirstFrame_data();
+    void runningKindsShowTheFirstFrame();
+    void runningKindWithoutARecordingTimeIsReported();
 
 private:
     QTemporaryDir m_dir;
@@ -30,6 +36,8 @@ private:
 };
 
 void TestStampTextResolver::initTestCase() {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
     m_clip = m_dir.filePath(QStringLiteral("holiday.final.mp4"));
     QFile file(m_clip);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -72,6 +80,9 @@ void TestStampTextResolver::emptyListKeepsPlaceholder_data() {
     QTest::newRow("date created") << 7 << "Date Created";
     QTest::newRow("time accessed") << 12 << "Time Accessed";
     QTest::newRow("date and time accessed") << 15 << "Date and Time Accessed";
+    QTest::newRow("running time") << 16 << "Running time from recording start";
+    QTest::newRow("running date and time") << 17 << "Running date and time from recording start";
+    QTest::newRow("elapsed time") << 18 << "Elapsed time";
 }
 
 void TestStampTextResolver::emptyListKeepsPlaceholder() {
@@ -138,6 +149,42 @@ void TestStampTextResolver::localeWithSpacesInDates() {
              qPrintable(date));
     const QString time = StampCombo(11, false, {}, false, m_clip, reporter, m_now, hungarian);
     QCOMPARE(time, QStringLiteral("14:05:33"));
+}
+
+void TestStampTextResolver::runningKindsShowTheFirstFrame_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("milliseconds");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("running time") << 16 << false << "2:05:33 PM";
+    QTest::newRow("running time, milliseconds") << 16 << true << "2:05:33.250 PM";
+    QTest::newRow("running date and time") << 17 << false << "8/31/2021 2:05:33 PM";
+    QTest::newRow("elapsed time") << 18 << false << "00:00:00";
+    QTest::newRow("elapsed time, milliseconds") << 18 << true << "00:00:00.000";
+}
+
+void TestStampTextResolver::runningKindsShowTheFirstFrame() {
+    QFETCH(int, kind);
+    QFETCH(bool, milliseconds);
+    // One second of video, written until 14:05:34.250: recorded from 14:05:33.250.
+    const QString path = m_dir.filePath(QStringLiteral("camera.y4m"));
+    if (!QFile::exists(path))
+        test::makeClip(path, QStringLiteral("testsrc"), 25, QSize(64, 48));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2021, 8, 31), QTime(14, 5, 34, 250)),
+                             QFileDevice::FileModificationTime));
+    test::RecordingErrorReporter reporter;
+    QTEST(StampCombo(kind, milliseconds, QStringLiteral("mine"), true, path, reporter, m_now, m_us),
+          "expected");
+    QVERIFY(reporter.reports.isEmpty());
+}
+
+void TestStampTextResolver::runningKindWithoutARecordingTimeIsReported() {
+    test::RecordingErrorReporter reporter;
+    const QString gone = m_dir.filePath(QStringLiteral("gone.mp4"));
+    QCOMPARE(StampCombo(17, false, {}, false, gone, reporter, m_now, m_us),
+             QStringLiteral("Running date and time from recording start"));
+    QCOMPARE(reporter.reports.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStampTextResolver)
