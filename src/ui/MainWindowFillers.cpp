@@ -95,7 +95,7 @@ void MainWindow::PushButton8_Click() {
                            "sample files are stored (so that you can view them before "
                            "working with them)?"));
         if (open)
-            m_dialogs.openFolder(besideProgram(QStringLiteral("Samples")));
+            m_dialogs.openFolder(dataFile(QStringLiteral("Samples")));
     });
 }
 

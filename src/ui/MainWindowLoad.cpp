@@ -71,10 +71,10 @@ void MainWindow::Form_Load() {
     load.step(7, [this] { setWindowIcon(QIcon(QStringLiteral(":/orvelle/orvelle.png"))); });
     load.step(8, [this] { m_applicationTitle = applicationTitleFor(kProductName); });
     bool hasHand = false;
-    load.step(10, [&] { hasHand = FileExists(besideProgram(QStringLiteral("HAND-M.CUR"))); });
+    load.step(10, [&] { hasHand = FileExists(dataFile(QStringLiteral("HAND-M.CUR"))); });
     if (hasHand)
         load.step(12, [this] {
-            const QPixmap hand(besideProgram(QStringLiteral("HAND-M.CUR")));
+            const QPixmap hand(dataFile(QStringLiteral("HAND-M.CUR")));
             if (hand.isNull())
                 throw Failure(QStringLiteral("The pointer file HAND-M.CUR could not be read."));
             m_handPointer = QCursor(hand);
@@ -84,7 +84,7 @@ void MainWindow::Form_Load() {
     if (snapshot.isEmpty())
         load.step(18, [this] {
             m_settings.WriteSetting(keys::Snapshot,
-                                    BuildSampleList(besideProgram(QStringLiteral("Samples"))));
+                                    BuildSampleList(dataFile(QStringLiteral("Samples"))));
         });
     load.step(53, [this] { m_videoList.setHeaderText(QStringLiteral(" Video File(s)")); });
     load.step(55, [this] {
@@ -155,7 +155,7 @@ void MainWindow::Form_Load() {
 }
 
 void MainWindow::applySkin() {
-    const QString skin = besideProgram(QStringLiteral("x/o.cjs"));
+    const QString skin = dataFile(QStringLiteral("x/o.cjs"));
     if (!QFile::exists(skin))
         return;
     const QColor buttonFace = palette().color(QPalette::Button);
