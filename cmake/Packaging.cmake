@@ -12,15 +12,15 @@ set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
 set(packaging_outputs)
 
 # The icon at the sizes desktops and software centres ask for, scaled from the program's own.
-add_executable(ScaleIcon ${packaging_source}/ScaleIcon.cpp)
-target_link_libraries(ScaleIcon PRIVATE orvelle_compile_settings Qt6::Gui)
+add_executable(scale_icon ${packaging_source}/scale_icon.cpp)
+target_link_libraries(scale_icon PRIVATE orvelle_compile_settings Qt6::Gui)
 set(icon ${PROJECT_SOURCE_DIR}/src/ui/resources/orvelle.png)
 foreach(size 48 64 256)
     set(scaled ${packaging_build}/icons/${size}x${size}/orvelle.png)
     add_custom_command(OUTPUT ${scaled}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${packaging_build}/icons/${size}x${size}
-        COMMAND ScaleIcon ${icon} ${size} ${scaled}
-        DEPENDS ScaleIcon ${icon}
+        COMMAND scale_icon ${icon} ${size} ${scaled}
+        DEPENDS scale_icon ${icon}
         VERBATIM)
     list(APPEND packaging_outputs ${scaled})
     install(FILES ${scaled} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

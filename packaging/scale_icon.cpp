@@ -1,5 +1,5 @@
 // Writes the program icon at one of the sizes desktops look for.
-// Usage: ScaleIcon SOURCE.png SIZE TARGET.png
+// Usage: scale_icon SOURCE.png SIZE TARGET.png
 
 #include <QImage>
 #include <QString>
@@ -8,14 +8,14 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fputs("Usage: ScaleIcon SOURCE.png SIZE TARGET.png\n", stderr);
+        std::fputs("Usage: scale_icon SOURCE.png SIZE TARGET.png\n", stderr);
         return 2;
     }
     const QImage source(QString::fromLocal8Bit(argv[1]));
     bool ok = false;
     const int size = QString::fromLocal8Bit(argv[2]).toInt(&ok);
     if (source.isNull() || !ok || size < 1) {
-        std::fprintf(stderr, "ScaleIcon: cannot read %s or size %s\n", argv[1], argv[2]);
+        std::fprintf(stderr, "scale_icon: cannot read %s or size %s\n", argv[1], argv[2]);
         return 1;
     }
     const QImage scaled = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
