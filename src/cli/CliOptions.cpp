@@ -152,7 +152,7 @@ QString cliUsageText() {
                "  --size N        the font size in points\n"
                "  --color RRGGBB  the text colour, six hex digits red-green-blue\n"
                "  --box RRGGBB    draw the text on a solid box of this colour\n"
-               "                  (without it the background is transparent)\n"
+               "                  (without it: the background last saved by the window)\n"
                "  --out DIR       save the results into DIR under their own names\n"
                "                  (without it: next to each source as NAME_Stamped.EXT)\n"
                "  --dry-run       print each file's command line, one per line; stamp nothing\n"
