@@ -15,6 +15,8 @@ void answerInformationOptions(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Burns a text stamp into every video of a list with the installed FFmpeg."));
+    // Not addHelpOption(): its --help-all would need Qt's own option handling, which only
+    // the window's application object does.
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays help on commandline options."));
     parser.addOption(help);
