@@ -15,6 +15,7 @@ struct CliOptions {
     // Where to write the preview picture of the one FILE; empty for a run.
     QString previewFile;
     bool help = false;
+    bool version = false;
     // Set when the arguments are wrong: what is wrong, for the user.
     QString error;
 };
