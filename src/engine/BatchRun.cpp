@@ -11,6 +11,7 @@
 #include "platform/FileOps.h"
 #include "platform/FontLocator.h"
 #include "platform/GuardedProcedure.h"
+#include "platform/MediaInspector.h"
 #include "platform/PathHelpers.h"
 #include "platform/ProgressDisplay.h"
 #include "platform/Rounding.h"
@@ -209,7 +210,8 @@ void BatchRun::stampFiles(BatchResult& result) {
             options = m_host.readOptions();
             output = OutputPathFor(*source, options.SaveToFolder, options.OutputFolder);
         });
-        run.step(EscapeText, [&] { spans = StampSpansFor(options, *source); });
+        run.step(EscapeText,
+                 [&] { spans = StampSpansFor(options, *source, InspectMedia(*source)); });
         run.step(FrameRate, [&] {
             frameRate = GetFrameRateOfVideo(m_runner, constants.encoderPath, *source,
                                             m_host.errorReporter());

@@ -29,9 +29,10 @@ std::optional<ProcessCommand> BuildPreviewCommand(const StampOptions& chosen,
     StampSpans spans;
     QString frameRate = QStringLiteral("25");
     if (source) {
+        const MediaFacts media = InspectMedia(*source);
         arguments += {QStringLiteral("-i"), *source};
-        frameRate = ParseFrameRate(InspectMedia(*source).description, reporter);
-        spans = StampSpansFor(options, *source);
+        frameRate = ParseFrameRate(media.description, reporter);
+        spans = StampSpansFor(options, *source, media);
     } else {
         arguments += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                       QStringLiteral("color=c=gray:s=1920x1080:r=25")};

@@ -30,13 +30,12 @@ std::optional<QDateTime> RecordingStart(const MediaFacts& media, const QDateTime
 }
 
 std::optional<RunningClock> clockOfFile(ClockFace face, bool milliseconds, const QString& path,
-                                        const QLocale& locale) {
+                                        const MediaFacts& media, const QLocale& locale) {
     if (face == ClockFace::Elapsed)
         return RunningClock(face, milliseconds, locale);
     const QFileInfo file(path);
     if (!file.exists())
         return std::nullopt;
-    const MediaFacts media = InspectMedia(path);
     const QDateTime birth = file.birthTime();
     const std::optional<QDateTime> start =
         RecordingStart(media, file.lastModified(), birth.isValid() ? birth : file.lastModified());

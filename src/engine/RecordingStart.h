@@ -17,9 +17,10 @@ namespace orvelle {
 std::optional<QDateTime> RecordingStart(const MediaFacts& media, const QDateTime& modified,
                                         const QDateTime& created);
 
-// The running clock of a video file, from what the file tells about its recording; nothing
-// when the face shows the time of day and the recording's start cannot be had.
+// The running clock of a video file, from what the file and its `media` facts tell about
+// its recording; nothing when the face shows the time of day and the recording's start
+// cannot be had.
 std::optional<RunningClock> clockOfFile(ClockFace face, bool milliseconds, const QString& path,
-                                        const QLocale& locale = QLocale());
+                                        const MediaFacts& media, const QLocale& locale = QLocale());
 
 } // namespace orvelle

@@ -7,10 +7,10 @@
 namespace orvelle {
 
 StampSpans StampSpansFor(const StampOptions& options, const QString& source,
-                         const QLocale& locale) {
+                         const MediaFacts& media, const QLocale& locale) {
     if (const std::optional<ClockFace> face = clockFaceOf(options.StampKind))
         if (const std::optional<RunningClock> clock =
-                clockOfFile(*face, options.ShowMilliseconds, source, locale))
+                clockOfFile(*face, options.ShowMilliseconds, source, media, locale))
             return clock->spans();
     return {{EscapeStampText(options.StampText), {}}};
 }

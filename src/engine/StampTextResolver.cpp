@@ -48,7 +48,8 @@ QDateTime fileTime(int kind, const QString& path) {
 }
 
 QString clockText(ClockFace face, bool milliseconds, const QString& path, const QLocale& locale) {
-    const std::optional<RunningClock> clock = clockOfFile(face, milliseconds, path, locale);
+    const std::optional<RunningClock> clock =
+        clockOfFile(face, milliseconds, path, InspectMedia(path), locale);
     if (!clock)
         throw Failure(QStringLiteral("The recording time of %1 is not known.").arg(path));
     return clock->textAt(0);

@@ -96,7 +96,8 @@ test::FrameHashes TestClockStamp::stamped(const QString& source, const StampOpti
     QLocale::setDefault(locale);
     if (source.endsWith(QStringLiteral(".mp4"))) {
         const QString filter = StampFilter(
-            constants(chosen), chosen, StampSpansFor(chosen, source, locale), QStringLiteral("25"));
+            constants(chosen), chosen, StampSpansFor(chosen, source, InspectMedia(source), locale),
+            QStringLiteral("25"));
         return test::frameHashes({QStringLiteral("-i"), source, QStringLiteral("-vf"), filter});
     }
     test::ScriptedBatchHost host({source});

@@ -1,0 +1,92 @@
+#include "ui/StampPreview.h"
+
+#include "engine/PreviewCommand.h"
+#include "platform/EncoderLocator.h"
+#include "platform/ErrorReporter.h"
+
+#include <QPixmap>
+
+namespace orvelle {
+
+namespace {
+
+// What fails while resolving the text for a preview is the stamp text box's to report (it
+// resolves the same text) or the run's; the preview shows what the run would draw.
+class SilentReporter : public ErrorReporter {
+public:
+    void report(const QString&, int, const QString&) override {}
+};
+
+} // namespace
+
+StampPreview::StampPreview(ReadOptions options, ReadSubject subject, QWidget* parent)
+    : QLabel(parent), m_options(std::move(options)), m_subject(std::move(subject)) {
+    setObjectName(QStringLiteral("StampPreview"));
+    setAlignment(Qt::AlignCenter);
+    setMinimumSize(160, 90);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    setFrameShape(QFrame::StyledPanel);
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kPause);
+    connect(&m_pause, &QTimer::timeout, this, [this] {
+        if (m_changedInPause)
+            render();
+    });
+    connect(&m_renderer, &PreviewRenderer::rendered, this, &StampPreview::showPicture);
+    connect(&m_renderer, &PreviewRenderer::failed, this, &StampPreview::showFailure);
+}
+
+QSize StampPreview::sizeHint() const {
+    return {384, 216};
+}
+
+void StampPreview::refresh() {
+    if (m_pause.isActive()) {
+        m_changedInPause = true;
+        m_pause.start();
+        return;
+    }
+    render();
+}
+
+void StampPreview::render() {
+    m_changedInPause = false;
+    m_pause.start();
+    SilentReporter silent;
+    const std::optional<ProcessCommand> command =
+        BuildPreviewCommand(m_options(), m_subject(), {}, silent);
+    if (!command) {
+        showFailure(encoderMissingMessage());
+        return;
+    }
+    m_renderer.render(*command);
+}
+
+void StampPreview::showPicture(const QByteArray& ppm) {
+    if (!m_picture.loadFromData(ppm, "PPM")) {
+        showFailure(QStringLiteral("The encoder's picture could not be read."));
+        return;
+    }
+    fitPicture();
+    Q_EMIT shown();
+}
+
+void StampPreview::showFailure(const QString& reason) {
+    m_picture = QImage();
+    setPixmap({});
+    setText(QStringLiteral("No preview: ") + reason);
+}
+
+void StampPreview::fitPicture() {
+    if (m_picture.isNull())
+        return;
+    setPixmap(QPixmap::fromImage(
+        m_picture.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void StampPreview::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    fitPicture();
+}
+
+} // namespace orvelle
