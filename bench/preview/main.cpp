@@ -1,15 +1,45 @@
-// Time from a change of a choice to the new preview on screen, on a 1920x1080 video: the
-// window's pause, the encoder drawing one frame, and reading and scaling its picture.
-// Runs offscreen; the settings go to a temporary folder.
+// Time from a change of a choice in the window to the new preview shown, on a 1920x1080
+// video: a key typed into the stamp text, and a change of the stamp kind to a running clock
+// and back. Runs offscreen; the settings go to a temporary folder.
+#include "settings/SettingsStore.h"
+#include "ui/MainWindow.h"
+#include "ui/QtDialogs.h"
 #include "ui/StampPreview.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+
+namespace {
+
+// Milliseconds from `change` to the preview's next picture, median of `rounds`.
+qint64 medianMs(orvelle::StampPreview& preview, int rounds,
+                const std::function<void(int)>& change) {
+    QSignalSpy shown(&preview, &orvelle::StampPreview::shown);
+    QList<qint64> times;
+    for (int i = 0; i < rounds; ++i) {
+        QTest::qWait(int(orvelle::StampPreview::kPause.count()) * 3); // the user pauses
+        shown.clear();
+        QElapsedTimer timer;
+        timer.start();
+        change(i);
+        if (!shown.wait(10000))
+            return -1;
+        times.append(timer.elapsed());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,34 +48,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: preview_bench VIDEO [ROUNDS]\n");
         return 2;
     }
-    const QString video = QString::fromLocal8Bit(argv[1]);
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
-    orvelle::StampOptions options;
-    options.StampKind = 17;
-    options.FontSize = 48;
-    options.Position = QStringLiteral("Lower-right");
-    options.BackgroundType = orvelle::StampOptions::SolidBox;
-    orvelle::StampPreview preview([&] { return options; }, [&] { return video; });
-    preview.resize(480, 270);
-    preview.show();
-    QSignalSpy shown(&preview, &orvelle::StampPreview::shown);
-
-    QList<qint64> times;
-    for (int i = 0; i < rounds; ++i) {
-        options.FontColor = i % 2 ? 0xFFFFFF : 0x00FFFF;
-        QElapsedTimer timer;
-        timer.start();
-        preview.refresh();
-        if (!shown.wait(10000)) {
-            std::fprintf(stderr, "no preview within 10 s\n");
-            return 1;
-        }
-        times.append(timer.elapsed());
+    QTemporaryDir dir;
+    orvelle::SettingsStore settings(dir.filePath(QStringLiteral("Kestrana.ini")));
+    orvelle::QtDialogs dialogs;
+    orvelle::MainWindow window(settings, dialogs);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    auto* preview = window.findChild<orvelle::StampPreview*>(QStringLiteral("StampPreview"));
+    auto* kinds = window.findChild<QComboBox*>(QStringLiteral("Combo6"));
+    auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("Text5"));
+    QSignalSpy shown(preview, &orvelle::StampPreview::shown);
+    window.videoList().AddEntry(QString::fromLocal8Bit(argv[1]));
+    if (!shown.wait(10000) || preview->picture().size() != QSize(1920, 1080)) {
+        std::fprintf(stderr, "no preview of the video\n");
+        return 1;
     }
-    std::sort(times.begin(), times.end());
-    std::printf("choice change to preview shown, 1920x1080, %d rounds: median %lld ms, "
-                "fastest %lld ms, slowest %lld ms (target: median under 500)\n",
-                rounds, static_cast<long long>(times[times.size() / 2]),
-                static_cast<long long>(times.first()), static_cast<long long>(times.last()));
-    return 0;
+
+    kinds->setCurrentIndex(0);
+    text->setFocus();
+    const qint64 typing =
+        medianMs(*preview, rounds, [text](int) { QTest::keyClick(text, Qt::Key_A); });
+    const qint64 kind =
+        medianMs(*preview, rounds, [kinds](int i) { kinds->setCurrentIndex(i % 2 ? 0 : 17); });
+    std::printf("choice change to preview shown, 1920x1080 video, median of %d rounds "
+                "(target under 500 ms):\n  a key typed into the stamp text: %lld ms\n"
+                "  stamp kind changed (own text / running date and time): %lld ms\n",
+                rounds, static_cast<long long>(typing), static_cast<long long>(kind));
+    return typing < 0 || kind < 0 ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include "ui/CaptionedProgressBar.h"
 #include "ui/ColorSwatch.h"
 #include "ui/Dialogs.h"
+#include "ui/StampPreview.h"
 #include "ui/VideoListView.h"
 
 #include <QCheckBox>
@@ -54,6 +55,7 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
     setObjectName(QStringLiteral("Form1"));
     buildControls();
     connectHandlers();
+    connectPreview();
     installHoverPointer();
     Form_Load();
 }
@@ -65,6 +67,7 @@ void MainWindow::buildControls() {
     buildLookFrames();
     buildSaveFrames();
     buildQueueControls();
+    buildPreview();
     arrangeControls();
 }
 
@@ -170,6 +173,7 @@ void MainWindow::arrangeControls() {
          {m_addFilesButton, m_addFolderButton, m_clearListButton, m_loadSamplesButton})
         listButtons->addWidget(button);
     auto* queue = new QVBoxLayout;
+    queue->addWidget(m_stampPreview, 1);
     queue->addLayout(listButtons);
     queue->addWidget(m_videoListView, 1);
     queue->addWidget(m_progressBar);

@@ -27,6 +27,7 @@ class ColorSwatch;
 class Dialogs;
 class GuardedProcedure;
 class SettingsStore;
+class StampPreview;
 class VideoListView;
 
 // The program's one working window: every choice, the video list and "Start Stamping".
@@ -88,6 +89,8 @@ private:
     void buildQueueControls();
     void arrangeControls();
     void connectHandlers();
+    void buildPreview();
+    void connectPreview();
     void installHoverPointer();
     void Form_Load();
     void loadLook(GuardedProcedure& load);
@@ -167,6 +170,8 @@ private:
     QPushButton* m_loadSamplesButton = nullptr;
     QPushButton* m_fontColorButton = nullptr;
     QPushButton* m_helpButton = nullptr;
+    // How the stamp will look on the chosen video; no design name.
+    StampPreview* m_stampPreview = nullptr;
 };
 
 } // namespace orvelle

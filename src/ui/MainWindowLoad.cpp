@@ -95,10 +95,13 @@ enum LoadLine {
     RestoreFontSize = 107,
     StampColor = 109,
     DefaultStampText = 111,
-    FirstStampKind = 113, // one step per stamp kind, every other line
+    FirstStampKind = 113, // one step per stamp kind of a fixed text, every other line
     RestoreStampKind = 145,
     ShowStampText = 147,
+    FirstRunningKind = 149, // the running kinds that follow the sixteen, likewise
 };
+
+constexpr int kFixedTextKinds = 16;
 
 } // namespace
 
@@ -115,7 +118,8 @@ void MainWindow::Form_Load() {
     load.step(StampColor, [this] { showStampColor(); });
     load.step(DefaultStampText,
               [this] { m_stampTextEdit->setPlainText(QStringLiteral("Your text goes here")); });
-    fill(load, m_stampKindBox, stampKindNames(), FirstStampKind);
+    fill(load, m_stampKindBox, stampKindNames().first(kFixedTextKinds), FirstStampKind);
+    fill(load, m_stampKindBox, stampKindNames().sliced(kFixedTextKinds), FirstRunningKind);
     load.step(RestoreStampKind, [this] {
         choose(m_stampKindBox, m_settings.ReadSetting(keys::StampKind, keys::defaults::StampKind));
     });

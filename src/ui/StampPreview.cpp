@@ -4,6 +4,7 @@
 #include "platform/EncoderLocator.h"
 #include "platform/ErrorReporter.h"
 
+#include <QEvent>
 #include <QPixmap>
 
 namespace orvelle {
@@ -47,6 +48,16 @@ void StampPreview::refresh() {
         return;
     }
     render();
+}
+
+void StampPreview::followLookOf(QWidget* widget) {
+    widget->installEventFilter(this);
+}
+
+bool StampPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+        refresh();
+    return QLabel::eventFilter(watched, event);
 }
 
 void StampPreview::render() {

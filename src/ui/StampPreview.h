@@ -31,6 +31,8 @@ public:
 
     // A choice changed: the picture follows.
     void refresh();
+    // Follows the font and the colours of `widget` too, which no signal announces.
+    void followLookOf(QWidget* widget);
     // The picture as the encoder drew it, before scaling.
     const QImage& picture() const { return m_picture; }
 
@@ -42,6 +44,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void render();

@@ -76,7 +76,7 @@ void TestMainWindowSettings::emptyStoreOpensWithDefaults() {
              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
                  QStringLiteral("/"));
     QCOMPARE(f.control<QComboBox>("Combo2")->count(), 9);
-    QCOMPARE(f.control<QComboBox>("Combo6")->count(), 16);
+    QCOMPARE(f.control<QComboBox>("Combo6")->count(), 19);
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(!window.windowIcon().isNull());
 }
@@ -116,6 +116,8 @@ void TestMainWindowSettings::storedValuesRestore_data() {
         QString(kDefaults).replace(QStringLiteral("pos=Lower-right"), QStringLiteral("pos=")));
     row("unknown stamp kind", {keys::StampKind, QStringLiteral("Stamp nothing")}, {145},
         QString(kDefaults).replace(QStringLiteral("kind=0"), QStringLiteral("kind=-1")));
+    row("a running kind", {keys::StampKind, QStringLiteral("Elapsed time")}, {},
+        QString(kDefaults).replace(QStringLiteral("kind=0"), QStringLiteral("kind=18")));
     row("colour not a number",
         {keys::Backcolor, QStringLiteral("black"), keys::Color, QStringLiteral("16711680")}, {77},
         QString(kDefaults).replace(QStringLiteral("color=255"), QStringLiteral("color=16711680")));
@@ -299,10 +301,16 @@ void TestMainWindowSettings::helpNote() {
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Orvelle"));
     QCOMPARE(f.dialogs.shown[0].icon, Dialogs::Icon::None);
-    QVERIFY(f.dialogs.shown[0].text.startsWith(
+    const QString note = f.dialogs.shown[0].text;
+    QVERIFY(note.startsWith(
         QStringLiteral("The frame rate for the videos must be 25 or greater in order for the "
-                       "seconds to move at the "
-                       "correct rate.\r\n\r\nQuestions? Please contact Team Kestrana at ")));
+                       "seconds to move at the correct rate.\r\n\r\n")));
+    // A paragraph on the running kinds, then the contact.
+    const QStringList paragraphs = note.split(QStringLiteral("\r\n\r\n"));
+    QCOMPARE(paragraphs.size(), 3);
+    QVERIFY(paragraphs[1].contains(QStringLiteral("\"Elapsed time\"")));
+    QVERIFY(
+        paragraphs[2].startsWith(QStringLiteral("Questions? Please contact Team Kestrana at ")));
 }
 
 void TestMainWindowSettings::hoverPointer() {

@@ -4,12 +4,20 @@
 #include "support/EncoderFixtures.h"
 #include "support/RecordingErrorReporter.h"
 #include "support/ScriptedBatchHost.h"
+#include "support/WindowFixture.h"
+#include "ui/ColorSwatch.h"
 #include "ui/StampPreview.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <ctime>
 
@@ -50,6 +58,8 @@ private Q_SLOTS:
     void neutralFrameWithoutVideos();
     void followsTheLatestChoice();
     void anAbandonedPictureNeverArrives();
+    void windowPreviewFollowsEveryChoice();
+    void millisecondsShowInTheStampTextBox();
 
 private:
     QTemporaryDir m_dir;
@@ -151,6 +161,76 @@ void TestStampPreview::anAbandonedPictureNeverArrives() {
     QImage picture;
     QVERIFY(picture.loadFromData(rendered.first().first().toByteArray(), "PPM"));
     QCOMPARE(rgb(picture), expectedPicture(options, m_clip, m_dir.path()));
+}
+
+void TestStampPreview::windowPreviewFollowsEveryChoice() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
+    QVERIFY(preview);
+    const QString second = m_dir.filePath(QStringLiteral("second.y4m"));
+    test::makeClip(second, QStringLiteral("color=c=navy"), 2, kSize);
+    window.videoList().AddEntries({m_clip, second});
+    const auto showsTheChoices = [&] {
+        const StampOptions options = window.readOptions();
+        const QImage expected = expectedPicture(
+            options, window.videoList().count() == 0 ? std::nullopt : std::optional(m_clip),
+            m_dir.path());
+        return !expected.isNull() && rgb(preview->picture()) == expected;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(showsTheChoices(), 20000);
+
+    const QList<std::function<void()>> changes = {
+        [&] { f.control<QComboBox>("Combo6")->setCurrentIndex(17); },
+        [&] { f.control<QCheckBox>("Check1")->click(); },
+        [&] { f.control<QComboBox>("Combo2")->setCurrentText(QStringLiteral("Center")); },
+        [&] { f.control<QRadioButton>("Option2")->click(); },
+        [&] { f.control<ColorSwatch>("Picture1")->setColor(colorValue(0, 128, 0)); },
+        [&] {
+            f.dialogs.nextColor = QColor(0, 255, 255);
+            window.fontColorClicked();
+        },
+        [&] {
+            QFont font = f.control<QPlainTextEdit>("Text5")->font();
+            font.setPointSize(40);
+            f.control<QPlainTextEdit>("Text5")->setFont(font);
+        },
+        [&] { f.control<QComboBox>("Combo6")->setCurrentIndex(0); },
+        [&] { f.control<QPlainTextEdit>("Text5")->setPlainText(QStringLiteral("Typed: 100%")); },
+    };
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const QImage before = preview->picture();
+        changes[i]();
+        QTRY_VERIFY2_WITH_TIMEOUT(preview->picture() != before && showsTheChoices(),
+                                  qPrintable(QStringLiteral("change %1").arg(i)), 20000);
+    }
+    // Another selected video is drawn on; an emptied list gives the neutral frame.
+    const QImage before = preview->picture();
+    auto* list = f.control<QTreeView>("ListView1");
+    list->selectionModel()->select(window.videoList().index(1),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTRY_VERIFY_WITH_TIMEOUT(preview->picture() != before &&
+                                 rgb(preview->picture()) ==
+                                     expectedPicture(window.readOptions(), second, m_dir.path()),
+                             20000);
+    f.control<QPushButton>("PushButton7")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(preview->picture().size(), QSize(1920, 1080), 20000);
+}
+
+void TestStampPreview::millisecondsShowInTheStampTextBox() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.videoList().AddEntry(m_clip);
+    f.control<QComboBox>("Combo6")->setCurrentIndex(18);
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    QCOMPARE(text->toPlainText(), QStringLiteral("00:00:00"));
+    f.control<QCheckBox>("Check1")->click();
+    QCOMPARE(text->toPlainText(), QStringLiteral("00:00:00.000"));
+    // The own text is no clock: the tick leaves it alone.
+    f.control<QComboBox>("Combo6")->setCurrentIndex(0);
+    text->setPlainText(QStringLiteral("mine"));
+    f.control<QCheckBox>("Check1")->click();
+    QCOMPARE(text->toPlainText(), QStringLiteral("mine"));
 }
 
 QTEST_MAIN(TestStampPreview)
