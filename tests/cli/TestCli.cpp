@@ -20,6 +20,7 @@ private Q_SLOTS:
     void exitStatus();
     void stopEndsTheEncoderAndRemovesPartialOutput();
     void savedChoicesAreTheDefaults();
+    void oneEncoderStartPerFile();
 
 private:
     struct Finished {
@@ -27,7 +28,9 @@ private:
         QString out;
         QString err;
     };
-    Finished runCli(const QStringList& arguments);
+    Finished
+    runCli(const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
 
     QScopedPointer<QTemporaryDir> m_dir;
@@ -41,8 +44,10 @@ void TestCli::init() {
     qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
 }
 
-TestCli::Finished TestCli::runCli(const QStringList& arguments) {
+TestCli::Finished TestCli::runCli(const QStringList& arguments,
+                                  const QProcessEnvironment& environment) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir->path());
     process.start(QStringLiteral(ORVELLE_CLI_PROGRAM), arguments);
     process.closeWriteChannel();
@@ -173,6 +178,34 @@ void TestCli::savedChoicesAreTheDefaults() {
                        QStringLiteral("--text"), QStringLiteral("Hi"), QStringLiteral("a.mp4")});
     QVERIFY2(finished.out.contains(QStringLiteral(":text=Hi:rate=25:fontsize=30:")),
              qPrintable(finished.out));
+}
+
+void TestCli::oneEncoderStartPerFile() {
+    // An "ffmpeg" first on the PATH that notes each start and hands over to the real one.
+    QTemporaryDir bin;
+    const QString starts = bin.filePath(QStringLiteral("starts"));
+    QFile wrapper(bin.filePath(QStringLiteral("ffmpeg")));
+    QVERIFY(wrapper.open(QIODevice::WriteOnly));
+    wrapper.write(QStringLiteral("#!/bin/sh\necho started >> '%1'\nexec '%2' \"$@\"\n")
+                      .arg(starts, orvelle::test::encoderPath())
+                      .toUtf8());
+    wrapper.close();
+    QVERIFY(wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       bin.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+
+    const QStringList files = {QStringLiteral("a.mp4"), QStringLiteral("b.mkv"),
+                               QStringLiteral("c.avi")};
+    for (const QString& file : files)
+        clip(file);
+    const Finished finished = runCli(files, environment);
+    QCOMPARE(finished.code, 0);
+    for (const char* output : {"a_Stamped.mp4", "b_Stamped.mkv", "c_Stamped.avi"})
+        QVERIFY(QFile::exists(m_dir->filePath(QLatin1String(output))));
+    QFile log(starts);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll().count("started"), files.size());
 }
 
 QTEST_GUILESS_MAIN(TestCli)
