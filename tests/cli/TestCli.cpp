@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void stopEndsTheEncoderAndRemovesPartialOutput();
     void savedChoicesAreTheDefaults();
     void oneEncoderStartPerFile();
+    void parallelJobsMatchOneRun();
 
 private:
     struct Finished {
@@ -206,6 +208,58 @@ void TestCli::oneEncoderStartPerFile() {
     QFile log(starts);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll().count("started"), files.size());
+}
+
+void TestCli::parallelJobsMatchOneRun() {
+    const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
+    QVERIFY2(!parallel.isEmpty(), "GNU parallel is missing (scripts/setup.sh installs it)");
+    const QStringList files = {QStringLiteral("a.mp4"), QStringLiteral("b b.avi"),
+                               QStringLiteral("c.mkv"), QStringLiteral("d.mov")};
+    for (const QString& file : files)
+        clip(file, 5);
+    QDir dir(m_dir->path());
+    QVERIFY(dir.mkdir(QStringLiteral("one run")) && dir.mkdir(QStringLiteral("jobs")));
+    // Every look option spelled out, as for a machine without saved choices.
+    const QStringList look = {
+        QStringLiteral("--kind"), QStringLiteral("4"),           QStringLiteral("--text"),
+        QStringLiteral("unused"), QStringLiteral("--position"),  QStringLiteral("Center-bottom"),
+        QStringLiteral("--font"), QStringLiteral("DejaVu Sans"), QStringLiteral("--size"),
+        QStringLiteral("14"),     QStringLiteral("--color"),     QStringLiteral("FFFF00"),
+        QStringLiteral("--box"),  QStringLiteral("202020")};
+
+    const Finished single =
+        runCli(look + QStringList{QStringLiteral("--out"), QStringLiteral("one run")} + files);
+    QCOMPARE(single.code, 0);
+
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    QProcess jobs;
+    jobs.setProcessEnvironment(environment);
+    jobs.setWorkingDirectory(m_dir->path());
+    jobs.setStandardInputFile(QProcess::nullDevice());
+    jobs.start(parallel, QStringList{QStringLiteral("-q"), QStringLiteral("-j2"),
+                                     QStringLiteral(ORVELLE_CLI_PROGRAM)} +
+                             look +
+                             QStringList{QStringLiteral("--out"), QStringLiteral("jobs"),
+                                         QStringLiteral("{}"), QStringLiteral(":::")} +
+                             files);
+    QVERIFY(jobs.waitForFinished(300000));
+    QVERIFY2(jobs.exitCode() == 0, jobs.readAllStandardError().constData());
+
+    const auto frameSums = [&](const QString& path) {
+        QByteArray sums;
+        const int code = orvelle::test::runEncoder(
+            {QStringLiteral("-i"), dir.filePath(path), QStringLiteral("-f"),
+             QStringLiteral("framemd5"), QStringLiteral("-")},
+            &sums);
+        return code == 0 ? sums : QByteArray();
+    };
+    for (const QString& file : files) {
+        const QByteArray expected = frameSums(QStringLiteral("one run/") + file);
+        QCOMPARE(expected.count("\n0,"), 5);
+        QCOMPARE(frameSums(QStringLiteral("jobs/") + file), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)
