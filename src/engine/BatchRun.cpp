@@ -213,8 +213,7 @@ void BatchRun::stampFiles(BatchResult& result) {
         run.step(EscapeText,
                  [&] { spans = StampSpansFor(options, *source, InspectMedia(*source)); });
         run.step(FrameRate, [&] {
-            frameRate = GetFrameRateOfVideo(m_runner, constants.encoderPath, *source,
-                                            m_host.errorReporter());
+            frameRate = GetFrameRateOfVideo(InspectMedia(*source), m_host.errorReporter());
         });
         if (!m_dryRun)
             run.step(RemoveOldOutput, [&] {

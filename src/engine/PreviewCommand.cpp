@@ -31,7 +31,7 @@ std::optional<ProcessCommand> BuildPreviewCommand(const StampOptions& chosen,
     if (source) {
         const MediaFacts media = InspectMedia(*source);
         arguments += {QStringLiteral("-i"), *source};
-        frameRate = ParseFrameRate(media.description, reporter);
+        frameRate = GetFrameRateOfVideo(media, reporter);
         spans = StampSpansFor(options, *source, media);
     } else {
         arguments += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
