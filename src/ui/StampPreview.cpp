@@ -27,6 +27,9 @@ StampPreview::StampPreview(ReadOptions options, ReadSubject subject, QWidget* pa
     setMinimumSize(160, 90);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setFrameShape(QFrame::StyledPanel);
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(0);
+    connect(&m_soon, &QTimer::timeout, this, &StampPreview::render);
     m_pause.setSingleShot(true);
     m_pause.setInterval(kPause);
     connect(&m_pause, &QTimer::timeout, this, [this] {
@@ -47,7 +50,7 @@ void StampPreview::refresh() {
         m_pause.start();
         return;
     }
-    render();
+    m_soon.start();
 }
 
 void StampPreview::followLookOf(QWidget* widget) {

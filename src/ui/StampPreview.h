@@ -14,9 +14,10 @@
 namespace orvelle {
 
 // How the stamp will look: a frame of the chosen video with the stamp drawn by the encoder
-// exactly as a run would draw it, scaled to fit. A change after a rest is drawn at once;
-// changes that follow it closely are drawn once they have rested for a short pause. The
-// encoder works while the window goes on, and a newer request ends an older one.
+// exactly as a run would draw it, scaled to fit. A change after a rest is drawn as soon as
+// the window has handled it (one drawing for all the changes one event makes); changes that
+// follow closely are drawn once they have rested for a short pause. The encoder works while
+// the window goes on, and a newer request ends an older one.
 class StampPreview : public QLabel {
     Q_OBJECT
 public:
@@ -54,6 +55,7 @@ private:
 
     ReadOptions m_options;
     ReadSubject m_subject;
+    QTimer m_soon;
     QTimer m_pause;
     bool m_changedInPause = false;
     PreviewRenderer m_renderer;
