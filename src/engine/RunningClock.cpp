@@ -9,9 +9,11 @@ namespace {
 
 constexpr qint64 kHalfDay = 12 * 3600 * 1000;
 constexpr qint64 kDay = 2 * kHalfDay;
-// Where the length is not known the clock is prepared for a day; it is never prepared for
-// more than a week, so a wrong length cannot make the filter huge.
+// Where the length is not known the clock is prepared for a day, and an hour past a known
+// length in case the container's length falls short of the frames; it is never prepared
+// for more than a week, so a wrong length cannot make the filter huge.
 constexpr qint64 kUnknownLength = kDay;
+constexpr qint64 kPastTheLength = 3600 * 1000;
 constexpr qint64 kLongestPrepared = 7 * kDay;
 
 // The filter's count of whole milliseconds since the first frame; the same text in every
@@ -100,7 +102,8 @@ RunningClock::RunningClock(ClockFace face, bool milliseconds, const QLocale& loc
         return;
     }
     const qint64 first = start.toMSecsSinceEpoch();
-    const qint64 prepared = std::min(lengthMs.value_or(kUnknownLength), kLongestPrepared);
+    const qint64 prepared =
+        std::min(lengthMs ? *lengthMs + kPastTheLength : kUnknownLength, kLongestPrepared);
     for (qint64 elapsed = 0; elapsed == 0 || elapsed <= prepared;) {
         const qint64 now = first + elapsed;
         const qint64 offset = offsetAt(now);
