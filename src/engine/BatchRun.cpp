@@ -204,17 +204,20 @@ void BatchRun::stampFiles(BatchResult& result) {
         run.step(ResolveText, [&] { m_host.resolveStampText(*source); });
 
         QString output;
+        MediaFacts media;
         StampSpans spans;
         QString frameRate = QStringLiteral("25");
         run.step(OutputPath, [&] {
             options = m_host.readOptions();
             output = OutputPathFor(*source, options.SaveToFolder, options.OutputFolder);
         });
-        run.step(EscapeText,
-                 [&] { spans = StampSpansFor(options, *source, InspectMedia(*source)); });
-        run.step(FrameRate, [&] {
-            frameRate = GetFrameRateOfVideo(InspectMedia(*source), m_host.errorReporter());
+        // The source is opened once: its clock and its frame rate come from the same facts.
+        run.step(EscapeText, [&] {
+            media = InspectMedia(*source);
+            spans = StampSpansFor(options, *source, media);
         });
+        run.step(FrameRate,
+                 [&] { frameRate = GetFrameRateOfVideo(media, m_host.errorReporter()); });
         if (!m_dryRun)
             run.step(RemoveOldOutput, [&] {
                 m_host.processEvents();
