@@ -1,6 +1,7 @@
 """Compares orvelle-cli with the bare encoder commands it runs (see run.sh)."""
 import os
 import resource
+import shlex
 import shutil
 import subprocess
 import sys
@@ -23,20 +24,8 @@ def make_clips(folder, count, seconds, size):
 
 
 def split_command_line(line):
-    """Splits our command-line text: double quotes group, nothing is unescaped."""
-    parts, current, quoted = [], "", False
-    for c in line:
-        if c == '"':
-            quoted = not quoted
-        elif c == " " and not quoted:
-            if current:
-                parts.append(current)
-            current = ""
-        else:
-            current += c
-    if current:
-        parts.append(current)
-    return parts
+    """Splits a dry-run line: it is written for a POSIX shell."""
+    return shlex.split(line)
 
 
 def probe_cost(clips):

@@ -89,6 +89,8 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
     CliOptions options;
     options.stamp = defaults;
     bool filesOnly = false;
+    bool kindGiven = false;
+    bool textGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (filesOnly || !argument.startsWith(QStringLiteral("--"))) {
@@ -122,11 +124,17 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
             options.error = applyOption(options, name, value);
             if (!options.error.isEmpty())
                 return options;
+            kindGiven = kindGiven || name == QStringLiteral("kind");
+            textGiven = textGiven || name == QStringLiteral("text");
         } else {
             options.error = QStringLiteral("unknown option %1").arg(argument);
             return options;
         }
     }
+    // A text of one's own is what kind 0 stamps: asking for one means that kind, whatever
+    // kind the window last saved.
+    if (textGiven && !kindGiven)
+        options.stamp.StampKind = 0;
     if (options.files.isEmpty() && !options.help)
         options.error = QStringLiteral("no video files given");
     return options;
@@ -141,7 +149,7 @@ QString cliUsageText() {
                "Burns a text stamp into every FILE with the installed FFmpeg.\n"
                "Kind, place, font, size and colours default to the choices last saved by the\n"
                "Orvelle window; the options below override them.\n\n"
-               "  --text T        the stamp text for kind 0\n"
+               "  --text T        the stamp text; without --kind it means kind 0\n"
                "  --kind N        what to stamp, 0 to 15:\n") +
            kinds +
            QStringLiteral(

@@ -6,15 +6,24 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 namespace orvelle {
 
 class BatchHost;
+class GuardedProcedure;
 
-// A file the run could not stamp, and what the encoder said about it.
+// A file the run could not stamp, and why.
 struct StampFailure {
     QString source;
     QString reason;
+};
+
+// A result that went under another name than the usual one, so as not to overwrite a queued
+// source or another result of the run.
+struct RenamedOutput {
+    QString source;
+    QString output;
 };
 
 struct BatchResult {
@@ -23,11 +32,14 @@ struct BatchResult {
     bool stopped = false;
     int stamped = 0;
     QList<StampFailure> failures;
+    QList<RenamedOutput> renamed;
 
     bool allStamped() const { return ran && !encoderMissing && !stopped && failures.isEmpty(); }
 };
 
-// Stamps every queued file in order, one encoder at a time, and ends with "Done.".
+// Stamps every queued file in order, one encoder at a time, and ends with "Done.". Each
+// result is written under a hidden name beside its final one, checked, and only then put in
+// place, so a final name never holds a partial or broken file.
 class BatchRun {
 public:
     explicit BatchRun(BatchHost& host,
@@ -40,10 +52,23 @@ public:
     // A dry run announces each file's command line and runs no encoder.
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
 
-    static QString doneMessage(const QList<StampFailure>& failures);
+    static QString doneMessage(const BatchResult& result);
 
 private:
+    struct RunPlan;
+    struct FileTurn;
+
     void stampFiles(BatchResult& result);
+    bool prepareRun(GuardedProcedure& run, RunPlan& plan, BatchResult& result);
+    std::optional<FileTurn> beginFile(GuardedProcedure& run, const RunPlan& plan, int index);
+    bool pickOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn);
+    bool inspectSource(GuardedProcedure& run, const RunPlan& plan, FileTurn& turn);
+    bool stageOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn);
+    bool buildCommand(GuardedProcedure& run, const RunPlan& plan, FileTurn& turn);
+    ProcessOutcome encode(GuardedProcedure& run, FileTurn& turn);
+    QString resultProblem(const FileTurn& turn, const ProcessOutcome& outcome) const;
+    void commitResult(FileTurn& turn, const ProcessOutcome& outcome, BatchResult& result);
+    void finishRun(GuardedProcedure& run, const RunPlan& plan, const BatchResult& result);
 
     BatchHost& m_host;
     ProcessRunner m_runner;

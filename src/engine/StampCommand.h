@@ -3,7 +3,6 @@
 #include "engine/StampOptions.h"
 #include "platform/ProcessCommand.h"
 
-#include <QList>
 #include <QString>
 
 namespace orvelle {
@@ -16,25 +15,6 @@ struct StampRunConstants {
     int fontSize = 24;
 };
 
-// One encoder command, held as the pieces it is made of: the same pieces give the argument
-// list that is executed and the command-line text a person reads in logs.
-class StampCommand {
-public:
-    struct Piece {
-        QString text;
-        bool quoted = false;
-    };
-
-    explicit StampCommand(QList<Piece> pieces) : m_pieces(std::move(pieces)) {}
-
-    // The command line as text, with double quotes around paths and the filter.
-    QString text() const;
-    ProcessCommand processCommand() const;
-
-private:
-    QList<Piece> m_pieces;
-};
-
 // MP4 sources are those whose text after the last "." reads MP4 in any letter case.
 bool IsMp4Source(const QString& source);
 
@@ -42,8 +22,11 @@ bool IsMp4Source(const QString& source);
 QString StampFilter(const StampRunConstants& run, const StampOptions& options,
                     const QString& escapedStampText, const QString& frameRate);
 
-StampCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
-                               const StampOptions& options, const QString& escapedStampText,
-                               const QString& frameRate, const QString& output);
+// The encoder's argument list for one file. `container` names the output format; empty
+// leaves the choice to the encoder, by the output's extension.
+ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
+                                 const StampOptions& options, const QString& escapedStampText,
+                                 const QString& frameRate, const QString& output,
+                                 const QString& container = {});
 
 } // namespace orvelle

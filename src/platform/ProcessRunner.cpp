@@ -8,6 +8,12 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 namespace orvelle {
 
 namespace {
@@ -81,6 +87,15 @@ ProcessOutcome ProcessRunner::run(const ProcessCommand& command,
     // Nothing can answer a question the program asks: it reads end-of-file at once.
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
+#ifdef Q_OS_LINUX
+    // A run that is killed takes its encoder with it, so nothing goes on writing unseen.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::raise(SIGKILL);
+    });
+#endif
     QObject::connect(&process, &QProcess::readyReadStandardError, &process, [&] {
         outcome.errorOutput += process.readAllStandardError();
         if (outcome.errorOutput.size() > kErrorOutputLimit)

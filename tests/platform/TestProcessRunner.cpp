@@ -77,7 +77,7 @@ void TestProcessRunner::errorStreamIsKept() {
     ProcessRunner runner(1ms);
     const ProcessOutcome outcome =
         runner.ShellAndWait(shell(QStringLiteral("echo first >&2; echo 'last words' >&2; exit 1")));
-    QCOMPARE(outcome.lastErrorLine(), QStringLiteral("last words"));
+    QCOMPARE(outcome.errorOutput, QByteArray("first\nlast words\n"));
     QVERIFY(!outcome.succeeded());
 }
 
