@@ -163,7 +163,7 @@ QString cliUsageText() {
                "                  (without it: the background last saved by the window)\n"
                "  --out DIR       save the results into DIR under their own names\n"
                "                  (without it: next to each source as NAME_Stamped.EXT)\n"
-               "  --dry-run       print each file's command line, one per line; stamp nothing\n"
+               "  --dry-run       print one sh command line per file; stamp nothing\n"
                "  --help          show this text\n"
                "  --version       show the version\n\n"
                "Progress goes to standard error.\n"
