@@ -12,6 +12,7 @@
 #include "platform/FileOps.h"
 #include "platform/FontLocator.h"
 #include "platform/GuardedProcedure.h"
+#include "platform/MediaInspector.h"
 #include "platform/PathHelpers.h"
 #include "platform/ProgressDisplay.h"
 #include "platform/Rounding.h"
@@ -295,8 +296,7 @@ bool BatchRun::inspectSource(GuardedProcedure& run, const RunPlan& plan, FileTur
         return false;
     }
     run.step(FrameRate, [&] {
-        turn.frameRate = GetFrameRateOfVideo(m_runner, plan.constants.encoderPath, turn.source,
-                                             m_host.errorReporter());
+        turn.frameRate = GetFrameRateOfVideo(InspectMedia(turn.source), m_host.errorReporter());
     });
     return true;
 }
