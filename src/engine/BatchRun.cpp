@@ -94,6 +94,10 @@ StampFailure failureOf(const QString& source, QString reason) {
     return {source, reason};
 }
 
+// Frames the result may lack against the source's length before it counts as short:
+// containers round a length to their own time steps.
+constexpr double kFramesOfSlack = 2;
+
 } // namespace
 
 // What a run fixes before its first file.
@@ -117,6 +121,7 @@ struct BatchRun::FileTurn {
     QString output;
     QString escapedText;
     QString frameRate = QStringLiteral("25");
+    MediaFacts facts;
     std::unique_ptr<StagedFile> staged;
     ProcessCommand command;
     // Why the file cannot be stamped, once that is known.
@@ -184,7 +189,7 @@ void BatchRun::stampFiles(BatchResult& result) {
         std::optional<FileTurn> turn = beginFile(run, plan, i);
         if (!turn)
             continue; // removed during the run: its turn passes, no other file takes it
-        const bool prepared = pickOutput(run, plan, *turn) && inspectSource(run, plan, *turn) &&
+        const bool prepared = pickOutput(run, plan, *turn) && inspectSource(run, *turn) &&
                               stageOutput(run, plan, *turn) && buildCommand(run, plan, *turn);
         if (!prepared) {
             result.failures.append(failureOf(turn->source, turn->failure));
@@ -287,7 +292,7 @@ bool BatchRun::pickOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn) 
     return !turn.output.isEmpty();
 }
 
-bool BatchRun::inspectSource(GuardedProcedure& run, const RunPlan& plan, FileTurn& turn) {
+bool BatchRun::inspectSource(GuardedProcedure& run, FileTurn& turn) {
     run.step(EscapeText, [&] { turn.escapedText = EscapeStampText(turn.options.StampText); });
     if (nameWasNotUtf8(turn.source)) {
         turn.failure = QStringLiteral(
@@ -296,9 +301,14 @@ bool BatchRun::inspectSource(GuardedProcedure& run, const RunPlan& plan, FileTur
         return false;
     }
     run.step(FrameRate, [&] {
-        turn.frameRate = GetFrameRateOfVideo(InspectMedia(turn.source), m_host.errorReporter());
+        turn.facts = InspectMedia(turn.source);
+        turn.frameRate = GetFrameRateOfVideo(turn.facts, m_host.errorReporter());
     });
-    return true;
+    if (!turn.facts.opened())
+        turn.failure = turn.facts.error;
+    else if (!turn.facts.hasVideo)
+        turn.failure = QStringLiteral("no video stream");
+    return turn.failure.isEmpty();
 }
 
 bool BatchRun::stageOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn) {
@@ -326,11 +336,16 @@ bool BatchRun::buildCommand(GuardedProcedure& run, const RunPlan& plan, FileTurn
         turn.options.BackgroundType = current.BackgroundType;
         turn.options.FontColor = current.FontColor;
         turn.options.BoxColor = current.BoxColor;
-        const QString target = turn.staged ? turn.staged->path() : turn.output;
-        const QString container =
-            ExtensionOf(FileNameOf(turn.output)).isEmpty() ? QStringLiteral("matroska") : QString();
+        StampTarget target;
+        target.output = turn.staged ? turn.staged->path() : turn.output;
+        // A name that says no container gets Matroska, which holds whatever the source has.
+        target.container = ContainerForName(FileNameOf(turn.output));
+        if (target.container.isEmpty())
+            target.container = QStringLiteral("matroska");
+        target.padToEven =
+            turn.facts.frameSize.width() % 2 != 0 || turn.facts.frameSize.height() % 2 != 0;
         turn.command = BuildStampCommand(plan.constants, turn.source, turn.options,
-                                         turn.escapedText, turn.frameRate, target, container);
+                                         turn.escapedText, turn.frameRate, target);
     });
     if (turn.command.program.isEmpty())
         turn.failure = QStringLiteral("no command line could be built");
@@ -353,15 +368,38 @@ QString BatchRun::resultProblem(const FileTurn& turn, const ProcessOutcome& outc
         return QStringLiteral("the encoder could not be started");
     if (outcome.crashed)
         return QStringLiteral("the encoder crashed");
+    const QString staged = turn.staged->path();
+    const auto aboutOutput = [&](QString text) { return text.replace(staged, turn.output); };
+    // What the encoder said about writing the result comes first: a full disk also leaves a
+    // short or unreadable file, with an exit code of 0.
+    const QString writing = EncoderLineAbout(outcome.errorOutput, staged);
+    if (!writing.isEmpty())
+        return aboutOutput(writing);
     if (outcome.exitCode != 0) {
         const QString said = EncoderErrorLine(outcome.errorOutput);
         return said.isEmpty()
                    ? QStringLiteral("the encoder ended with code %1").arg(outcome.exitCode)
-                   : QString(said).replace(turn.staged->path(), turn.output);
+                   : aboutOutput(said);
     }
-    if (QFileInfo(turn.staged->path()).size() == 0)
-        return QStringLiteral("the encoder wrote no output");
-    return {};
+    const MediaFacts result = InspectMedia(staged);
+    if (!result.opened())
+        return QStringLiteral("the result cannot be read: ") + aboutOutput(result.error);
+    if (!result.hasVideo)
+        return QStringLiteral("the result holds no video");
+    return shortfall(turn, result);
+}
+
+QString BatchRun::shortfall(const FileTurn& turn, const MediaFacts& result) {
+    if (!turn.facts.durationSeconds)
+        return {};
+    const double expected = *turn.facts.durationSeconds;
+    const double read = result.durationSeconds.value_or(0);
+    const double slack = kFramesOfSlack / std::max(1, turn.frameRate.toInt());
+    if (read >= expected - slack)
+        return {};
+    return QStringLiteral("the source is damaged: %1 s of %2 s could be read")
+        .arg(read, 0, 'f', 1)
+        .arg(expected, 0, 'f', 1);
 }
 
 void BatchRun::commitResult(FileTurn& turn, const ProcessOutcome& outcome, BatchResult& result) {

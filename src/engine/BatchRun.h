@@ -12,6 +12,7 @@ namespace orvelle {
 
 class BatchHost;
 class GuardedProcedure;
+struct MediaFacts;
 
 // A file the run could not stamp, and why.
 struct StampFailure {
@@ -62,11 +63,14 @@ private:
     bool prepareRun(GuardedProcedure& run, RunPlan& plan, BatchResult& result);
     std::optional<FileTurn> beginFile(GuardedProcedure& run, const RunPlan& plan, int index);
     bool pickOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn);
-    bool inspectSource(GuardedProcedure& run, const RunPlan& plan, FileTurn& turn);
+    bool inspectSource(GuardedProcedure& run, FileTurn& turn);
     bool stageOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn);
     bool buildCommand(GuardedProcedure& run, const RunPlan& plan, FileTurn& turn);
     ProcessOutcome encode(GuardedProcedure& run, FileTurn& turn);
+    // Why the hidden result may not be put in place; empty when it is good: it opens, holds
+    // video and lasts as long as the source.
     QString resultProblem(const FileTurn& turn, const ProcessOutcome& outcome) const;
+    static QString shortfall(const FileTurn& turn, const MediaFacts& result);
     void commitResult(FileTurn& turn, const ProcessOutcome& outcome, BatchResult& result);
     void finishRun(GuardedProcedure& run, const RunPlan& plan, const BatchResult& result);
 

@@ -7,7 +7,7 @@ bool IsMp4Source(const QString& source) {
 }
 
 QString StampFilter(const StampRunConstants& run, const StampOptions& options,
-                    const QString& escapedStampText, const QString& frameRate) {
+                    const QString& escapedStampText, const QString& frameRate, bool padToEven) {
     // yadif only touches frames marked interlaced, so progressive video passes unchanged.
     QString filter = QStringLiteral("yadif=deint=interlaced,drawtext=fontfile=") +
                      run.escapedFontFile + QStringLiteral(":text=") + escapedStampText +
@@ -17,13 +17,15 @@ QString StampFilter(const StampRunConstants& run, const StampOptions& options,
     if (options.BackgroundType == StampOptions::SolidBox)
         filter += QStringLiteral(":boxcolor=0x") + ColorToHex(options.BoxColor) +
                   QStringLiteral("@1:box=1");
+    // After the text, so the stamp is placed on the picture itself.
+    if (padToEven)
+        filter += QStringLiteral(",pad=ceil(iw/2)*2:ceil(ih/2)*2");
     return filter;
 }
 
 ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
                                  const StampOptions& options, const QString& escapedStampText,
-                                 const QString& frameRate, const QString& output,
-                                 const QString& container) {
+                                 const QString& frameRate, const StampTarget& target) {
     const bool mp4 = IsMp4Source(source);
     // Only errors on the error stream, so the last line that is not a generic one says why;
     // no input is read and an existing file is replaced without a question, so the line
@@ -33,16 +35,17 @@ ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& so
                              QStringLiteral("-i"),       source};
     if (mp4)
         arguments += {QStringLiteral("-crf"), QStringLiteral("23")};
-    arguments += {QStringLiteral("-vf"), StampFilter(run, options, escapedStampText, frameRate)};
+    arguments += {QStringLiteral("-vf"),
+                  StampFilter(run, options, escapedStampText, frameRate, target.padToEven)};
     // Every frame keeps its own time: a variable-rate source gets no repeated or lost frames.
     arguments += {QStringLiteral("-fps_mode"), QStringLiteral("passthrough")};
     if (mp4)
         arguments += {QStringLiteral("-preset"), QStringLiteral("ultrafast")};
     else
         arguments += {QStringLiteral("-q:v"), QStringLiteral("1")};
-    if (!container.isEmpty())
-        arguments += {QStringLiteral("-f"), container};
-    arguments.append(output);
+    if (!target.container.isEmpty())
+        arguments += {QStringLiteral("-f"), target.container};
+    arguments.append(target.output);
     return {run.encoderPath, arguments};
 }
 

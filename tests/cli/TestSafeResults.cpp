@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 
 using namespace orvelle;
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void resultsAreCheckedBeforeTheyCount();
     void mediaTheEncoderCanTake_data();
     void mediaTheEncoderCanTake();
+    void nameNotInUtf8IsRefusedByName();
     void fullDiskKeepsTheEarlierResult();
     void failedAttemptKeepsTheEarlierResult();
     void concurrentRunsKeepEveryResult();
@@ -278,6 +281,40 @@ void TestSafeResults::mediaTheEncoderCanTake() {
     QCOMPARE(test::frameSize(path(result)), size);
     QCOMPARE(test::frameCount(path(result)), frames);
     QCOMPARE(test::frameTimes(path(result)), test::frameTimes(source));
+}
+
+void TestSafeResults::nameNotInUtf8IsRefusedByName() {
+    // "caf\xe9.mp4": Latin-1 bytes, no UTF-8. Only sh can hand such bytes over unchanged.
+    const QByteArray raw = QFile::encodeName(m_dir->path()) + "/caf\xe9.mp4";
+    const QString plain = clip(QStringLiteral("plain.mp4"));
+    const QByteArray digest = digestOf(plain);
+    QCOMPARE(::rename(QFile::encodeName(plain).constData(), raw.constData()), 0);
+    // Qt cannot remove what it cannot name, so the temporary folder could not go either.
+    const auto removeRaw = qScopeGuard([&] { ::unlink(raw.constData()); });
+    QProcess sh;
+    sh.setWorkingDirectory(m_dir->path());
+    const QStringList script = {QStringLiteral("-c"),
+                                QStringLiteral("exec \"$0\" \"$@\" \"$(printf 'caf\\351.mp4')\""),
+                                QStringLiteral(ORVELLE_CLI_PROGRAM)};
+    sh.start(QStringLiteral("/bin/sh"), script + look());
+    QVERIFY(sh.waitForFinished(60000));
+    const QString err = QString::fromUtf8(sh.readAllStandardError());
+    QCOMPARE(sh.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("1 file could not be stamped:\ncaf\uFFFD.mp4: its name "
+                                         "is not valid UTF-8")),
+             qPrintable(err));
+    // Qt leaves out names it cannot decode: the folder is read as bytes.
+    QList<QByteArray> names;
+    DIR* folder = ::opendir(QFile::encodeName(m_dir->path()).constData());
+    while (const dirent* entry = ::readdir(folder))
+        if (entry->d_name[0] != '.')
+            names.append(entry->d_name);
+    ::closedir(folder);
+    QCOMPARE(names, QList<QByteArray>{QByteArray("caf\xe9.mp4")});
+    QFile source;
+    const int descriptor = ::open(raw.constData(), O_RDONLY);
+    QVERIFY(source.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(QCryptographicHash::hash(source.readAll(), QCryptographicHash::Sha256), digest);
 }
 
 void TestSafeResults::fullDiskKeepsTheEarlierResult() {

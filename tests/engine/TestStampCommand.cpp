@@ -194,7 +194,7 @@ void TestStampCommand::fourForms() {
                                 EscapeFontFile(QStringLiteral("/f/Arial.ttf")), 24};
     const ProcessCommand command =
         BuildStampCommand(run, source, options, EscapeStampText(QStringLiteral("Hello")),
-                          QStringLiteral("25"), OutputPathFor(source, false, {}));
+                          QStringLiteral("25"), {OutputPathFor(source, false, {}), {}, false});
     QTEST(ShellCommandLine(command), "expected");
 }
 
@@ -205,10 +205,11 @@ void TestStampCommand::argumentsStandAsBuilt() {
     const QString source = QStringLiteral("/v/-odd \"name\".mp4");
     const ProcessCommand command = BuildStampCommand(
         run, source, options, EscapeStampText(QStringLiteral("x")), QStringLiteral("25"),
-        QStringLiteral("/o/out"), QStringLiteral("matroska"));
+        {QStringLiteral("/o/out"), QStringLiteral("matroska"), true});
     QCOMPARE(command.program, QStringLiteral("/usr/bin/ffmpeg"));
     QCOMPARE(command.arguments.mid(4, 2), (QStringList{QStringLiteral("-i"), source}));
     QVERIFY(command.arguments.at(9).contains(QStringLiteral(":rate=25:fontsize=24")));
+    QVERIFY(command.arguments.at(9).endsWith(QStringLiteral(",pad=ceil(iw/2)*2:ceil(ih/2)*2")));
     QCOMPARE(
         command.arguments.mid(command.arguments.size() - 3),
         (QStringList{QStringLiteral("-f"), QStringLiteral("matroska"), QStringLiteral("/o/out")}));
