@@ -13,6 +13,9 @@ namespace orvelle {
 
 namespace {
 
+// More encoders at once than this only share the same processors more thinly.
+constexpr int kMostJobs = 64;
+
 std::optional<ColorValue> parseColor(QString text) {
     if (text.startsWith(QLatin1Char('#')))
         text.remove(0, 1);
@@ -33,10 +36,10 @@ std::optional<int> parseWhole(const QString& text, int low, int high) {
 
 // Options that take a value, by their name without dashes.
 const QStringList& valueOptions() {
-    static const QStringList names = {QStringLiteral("text"),     QStringLiteral("kind"),
-                                      QStringLiteral("position"), QStringLiteral("font"),
-                                      QStringLiteral("size"),     QStringLiteral("color"),
-                                      QStringLiteral("box"),      QStringLiteral("out")};
+    static const QStringList names = {
+        QStringLiteral("text"), QStringLiteral("kind"), QStringLiteral("position"),
+        QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("color"),
+        QStringLiteral("box"),  QStringLiteral("out"),  QStringLiteral("jobs")};
     return names;
 }
 
@@ -76,6 +79,13 @@ QString applyOption(CliOptions& options, const QString& name, const QString& val
             stamp.BoxColor = *color;
             stamp.BackgroundType = StampOptions::SolidBox;
         }
+    } else if (name == QStringLiteral("jobs")) {
+        const auto jobs = parseWhole(value, 1, kMostJobs);
+        if (!jobs)
+            return QStringLiteral("--jobs takes a number from 1 to %1, not \"%2\"")
+                .arg(kMostJobs)
+                .arg(value);
+        options.jobs = *jobs;
     } else if (name == QStringLiteral("out")) {
         stamp.SaveToFolder = true;
         stamp.OutputFolder = QFileInfo(value).absoluteFilePath();
@@ -163,6 +173,7 @@ QString cliUsageText() {
                "                  (without it: the background last saved by the window)\n"
                "  --out DIR       save the results into DIR under their own names\n"
                "                  (without it: next to each source as NAME_Stamped.EXT)\n"
+               "  --jobs N        stamp up to N files at once (default 1)\n"
                "  --dry-run       print one sh command line per file; stamp nothing\n"
                "  --help          show this text\n"
                "  --version       show the version\n\n"

@@ -1,12 +1,12 @@
 #include "engine/BatchRun.h"
 
 #include "engine/BatchHost.h"
-#include "engine/EncoderMessages.h"
 #include "engine/FilterEscaping.h"
 #include "engine/FrameRateProbe.h"
 #include "engine/OutputPath.h"
 #include "engine/OutputPicker.h"
 #include "engine/Placement.h"
+#include "engine/ResultCheck.h"
 #include "engine/StampCommand.h"
 #include "platform/EncoderLocator.h"
 #include "platform/FileOps.h"
@@ -21,8 +21,10 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace orvelle {
@@ -30,7 +32,6 @@ namespace orvelle {
 namespace {
 
 const QString kLocation = errorLocation("Form1", "PushButton2_Click");
-constexpr int kListed = 20;
 
 // The numbers the error report names for each step of the run.
 enum Line {
@@ -67,18 +68,6 @@ enum Line {
     NoFiles = 169,
 };
 
-// A heading and one line per item, the list cut after kListed items.
-QString listSection(const QString& one, const QString& many, const QStringList& lines) {
-    if (lines.isEmpty())
-        return {};
-    QString section = QStringLiteral("\n\n") + (lines.size() == 1 ? one : many.arg(lines.size()));
-    for (qsizetype i = 0; i < lines.size() && i < kListed; ++i)
-        section += QLatin1Char('\n') + lines[i];
-    if (lines.size() > kListed)
-        section += QStringLiteral("\n... and %1 more").arg(lines.size() - kListed);
-    return section;
-}
-
 // Qt shows each byte of a file name that is not UTF-8 as U+FFFD, so such a name cannot be
 // handed on as it is on disk.
 bool nameWasNotUtf8(const QString& path) {
@@ -94,24 +83,11 @@ StampFailure failureOf(const QString& source, QString reason) {
     return {source, reason};
 }
 
-// Frames the result may lack against the source's length before it counts as short:
-// containers round a length to their own time steps.
-constexpr double kFramesOfSlack = 2;
-
 } // namespace
-
-// What a run fixes before its first file.
-struct BatchRun::RunPlan {
-    StampRunConstants constants;
-    StampOptions options;
-    QString savedText;
-    QList<quint64> keys;
-    OutputPicker picker;
-    QSet<QString> sweptFolders;
-};
 
 // One file on its way through the run.
 struct BatchRun::FileTurn {
+    int index = 0;
     quint64 key = 0;
     QString source;
     int value = 0;
@@ -128,27 +104,29 @@ struct BatchRun::FileTurn {
     QString failure;
 };
 
+// What a run fixes before its first file.
+struct BatchRun::RunPlan {
+    StampRunConstants constants;
+    StampOptions options;
+    QString savedText;
+    QList<quint64> keys;
+    OutputPicker picker;
+    QSet<QString> sweptFolders;
+    // Files whose encoder runs, by the runner's number for it.
+    std::map<int, FileTurn> encoding;
+    // What the wait for an encoder shows: the file started last.
+    ProgressRequest waiting;
+    // By queue position, so that files done side by side are listed in queue order.
+    QMap<int, StampFailure> failures;
+    QMap<int, RenamedOutput> renamed;
+};
+
 BatchRun::BatchRun(BatchHost& host, std::chrono::milliseconds pollInterval)
     : m_host(host), m_runner(pollInterval) {}
 
 void BatchRun::requestStop() {
     m_stopRequested = true;
     m_runner.stop();
-}
-
-QString BatchRun::doneMessage(const BatchResult& result) {
-    QStringList failed;
-    for (const StampFailure& failure : result.failures)
-        failed.append(FileNameOf(failure.source) + QStringLiteral(": ") + failure.reason);
-    QStringList renamed;
-    for (const RenamedOutput& output : result.renamed)
-        renamed.append(output.source + QStringLiteral(" -> ") + output.output);
-    return QStringLiteral("Done.") +
-           listSection(QStringLiteral("1 file could not be stamped:"),
-                       QStringLiteral("%1 files could not be stamped:"), failed) +
-           listSection(QStringLiteral("1 file got another name, so that nothing was replaced:"),
-                       QStringLiteral("%1 files got another name, so that nothing was replaced:"),
-                       renamed);
 }
 
 BatchResult BatchRun::start() {
@@ -185,27 +163,36 @@ void BatchRun::stampFiles(BatchResult& result) {
     RunPlan plan;
     if (!prepareRun(run, plan, result))
         return;
-    for (int i = 0; i < plan.keys.size() && !m_stopRequested; ++i) {
+    for (int i = 0; i < plan.keys.size(); ++i) {
+        // One at a time, this waits for the file before; with jobs, for a free place.
+        while (m_runner.running() >= m_jobs)
+            finishOne(run, plan, result);
+        if (m_stopRequested)
+            break;
         std::optional<FileTurn> turn = beginFile(run, plan, i);
         if (!turn)
             continue; // removed during the run: its turn passes, no other file takes it
         const bool prepared = pickOutput(run, plan, *turn) && inspectSource(run, *turn) &&
                               stageOutput(run, plan, *turn) && buildCommand(run, plan, *turn);
         if (!prepared) {
-            result.failures.append(failureOf(turn->source, turn->failure));
+            plan.failures.insert(i, failureOf(turn->source, turn->failure));
             continue;
         }
         m_host.announceCommand(ShellCommandLine(turn->command));
         if (m_dryRun) {
             if (turn->output != turn->expected)
-                result.renamed.append({turn->source, turn->output});
+                plan.renamed.insert(i, {turn->source, turn->output});
             continue;
         }
         // A stop that came while this file was being prepared ends the run here.
         if (m_stopRequested)
             break;
-        commitResult(*turn, encode(run, *turn), result);
+        startEncoder(run, plan, std::move(*turn));
     }
+    while (m_runner.running() > 0)
+        finishOne(run, plan, result);
+    result.failures = plan.failures.values();
+    result.renamed = plan.renamed.values();
     result.stopped = m_stopRequested;
     finishRun(run, plan, result);
 }
@@ -228,6 +215,9 @@ bool BatchRun::prepareRun(GuardedProcedure& run, RunPlan& plan, BatchResult& res
 
     run.step(EncoderPath, [&] {
         plan.constants.encoderPath = encoder.isEmpty() ? QStringLiteral("ffmpeg") : encoder;
+        // Encoders side by side share the cores between them rather than each taking all.
+        if (m_jobs > 1)
+            plan.constants.encoderThreads = std::max(1, QThread::idealThreadCount() / m_jobs);
     });
     run.step(Placement, [&] {
         plan.options = m_host.readOptions();
@@ -255,6 +245,7 @@ bool BatchRun::prepareRun(GuardedProcedure& run, RunPlan& plan, BatchResult& res
 std::optional<BatchRun::FileTurn> BatchRun::beginFile(GuardedProcedure& run, const RunPlan& plan,
                                                       int index) {
     FileTurn turn;
+    turn.index = index;
     turn.key = plan.keys[index];
     std::optional<QString> source;
     run.step(FileBusy, [&] { m_host.setBusy(true); });
@@ -352,68 +343,34 @@ bool BatchRun::buildCommand(GuardedProcedure& run, const RunPlan& plan, FileTurn
     return !turn.command.program.isEmpty();
 }
 
-ProcessOutcome BatchRun::encode(GuardedProcedure& run, FileTurn& turn) {
-    ProcessOutcome outcome;
+void BatchRun::startEncoder(GuardedProcedure& run, RunPlan& plan, FileTurn turn) {
+    plan.waiting = {&m_host.progress(), turn.caption, turn.value, m_host.entryCount()};
     run.step(RunEncoder, [&] {
-        outcome = m_runner.ShellAndWaitProgress(
-            turn.command, {&m_host.progress(), turn.caption, turn.value, m_host.entryCount()});
+        const int number = m_runner.start(turn.command);
+        plan.encoding.emplace(number, std::move(turn));
     });
-    return outcome;
 }
 
-QString BatchRun::resultProblem(const FileTurn& turn, const ProcessOutcome& outcome) const {
-    if (outcome.stopped)
-        return QStringLiteral("stopped before the end");
-    if (!outcome.started)
-        return QStringLiteral("the encoder could not be started");
-    if (outcome.crashed)
-        return QStringLiteral("the encoder crashed");
-    const QString staged = turn.staged->path();
-    const auto aboutOutput = [&](QString text) { return text.replace(staged, turn.output); };
-    // What the encoder said about writing the result comes first: a full disk also leaves a
-    // short or unreadable file, with an exit code of 0.
-    const QString writing = EncoderLineAbout(outcome.errorOutput, staged);
-    if (!writing.isEmpty())
-        return aboutOutput(writing);
-    if (outcome.exitCode != 0) {
-        const QString said = EncoderErrorLine(outcome.errorOutput);
-        return said.isEmpty()
-                   ? QStringLiteral("the encoder ended with code %1").arg(outcome.exitCode)
-                   : aboutOutput(said);
-    }
-    const MediaFacts result = InspectMedia(staged);
-    if (!result.opened())
-        return QStringLiteral("the result cannot be read: ") + aboutOutput(result.error);
-    if (!result.hasVideo)
-        return QStringLiteral("the result holds no video");
-    return shortfall(turn, result);
-}
-
-QString BatchRun::shortfall(const FileTurn& turn, const MediaFacts& result) {
-    if (!turn.facts.durationSeconds)
-        return {};
-    const double expected = *turn.facts.durationSeconds;
-    const double read = result.durationSeconds.value_or(0);
-    const double slack = kFramesOfSlack / std::max(1, turn.frameRate.toInt());
-    if (read >= expected - slack)
-        return {};
-    return QStringLiteral("the source is damaged: %1 s of %2 s could be read")
-        .arg(read, 0, 'f', 1)
-        .arg(expected, 0, 'f', 1);
-}
-
-void BatchRun::commitResult(FileTurn& turn, const ProcessOutcome& outcome, BatchResult& result) {
-    QString problem = resultProblem(turn, outcome);
+void BatchRun::finishOne(GuardedProcedure& run, RunPlan& plan, BatchResult& result) {
+    std::pair<int, ProcessOutcome> ended;
+    run.step(RunEncoder, [&] { ended = m_runner.waitForAny(plan.waiting); });
+    const auto found = plan.encoding.find(ended.first);
+    if (found == plan.encoding.end())
+        return;
+    FileTurn& turn = found->second;
+    QString problem = ResultProblem(ended.second, turn.staged->path(), turn.output, turn.facts,
+                                    turn.frameRate.toInt());
     if (problem.isEmpty() && turn.staged->commit()) {
         ++result.stamped;
         if (turn.output != turn.expected)
-            result.renamed.append({turn.source, turn.output});
-        return;
+            plan.renamed.insert(turn.index, {turn.source, turn.output});
+    } else {
+        if (problem.isEmpty())
+            problem =
+                QStringLiteral("the result could not be put in place: ") + turn.staged->error();
+        plan.failures.insert(turn.index, failureOf(turn.source, problem));
     }
-    if (problem.isEmpty())
-        problem = QStringLiteral("the result could not be put in place: ") + turn.staged->error();
-    turn.staged.reset();
-    result.failures.append(failureOf(turn.source, problem));
+    plan.encoding.erase(found);
 }
 
 void BatchRun::finishRun(GuardedProcedure& run, const RunPlan& plan, const BatchResult& result) {
@@ -423,7 +380,7 @@ void BatchRun::finishRun(GuardedProcedure& run, const RunPlan& plan, const Batch
     run.step(ResetValue, [&] { bar.setValue(0); });
     run.step(ResetCaption, [&] { bar.setCaption(QStringLiteral("Progress Bar")); });
     if (!m_stopRequested)
-        run.step(Done, [&] { m_host.showMessage(doneMessage(result)); });
+        run.step(Done, [&] { m_host.showMessage(DoneMessage(result)); });
 }
 
 } // namespace orvelle

@@ -43,6 +43,8 @@ ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& so
         arguments += {QStringLiteral("-preset"), QStringLiteral("ultrafast")};
     else
         arguments += {QStringLiteral("-q:v"), QStringLiteral("1")};
+    if (run.encoderThreads > 0)
+        arguments += {QStringLiteral("-threads"), QString::number(run.encoderThreads)};
     if (!target.container.isEmpty())
         arguments += {QStringLiteral("-f"), target.container};
     arguments.append(target.output);

@@ -13,6 +13,8 @@ struct StampRunConstants {
     QString placement;
     QString escapedFontFile;
     int fontSize = 24;
+    // Threads for each encoder; 0 leaves the number to the encoder, which uses every core.
+    int encoderThreads = 0;
 };
 
 // MP4 sources are those whose text after the last "." reads MP4 in any letter case.

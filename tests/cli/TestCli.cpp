@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 // Drives the real orvelle-cli program.
@@ -20,7 +21,9 @@ private Q_SLOTS:
     void dryRunIsAJobList_data();
     void dryRunIsAJobList();
     void exitStatus();
+    void stopEndsTheEncoderAndKeepsTheEarlierResult_data();
     void stopEndsTheEncoderAndKeepsTheEarlierResult();
+    void jobsStampAsOneAtATime();
     void encoderDiesWithAKilledRun();
     void savedChoicesAreTheDefaults();
     void oneEncoderStartPerFile();
@@ -37,7 +40,7 @@ private:
            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
     // Starts a long encode and answers once its hidden result is being written.
-    bool startLongEncode(QProcess& process);
+    bool startLongEncode(QProcess& process, int jobs = 1);
     static QByteArray frameSums(const QString& path);
 
     QScopedPointer<QTemporaryDir> m_dir;
@@ -86,6 +89,8 @@ void TestCli::wrongUsage_data() {
     QTest::newRow("size zero") << QStringList{QStringLiteral("--size"), QStringLiteral("0"),
                                               QStringLiteral("a.mp4")}
                                << "--size";
+    QTest::newRow("no jobs") << QStringList{QStringLiteral("--jobs=0"), QStringLiteral("a.mp4")}
+                             << "--jobs";
     QTest::newRow("unknown option")
         << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.mp4")} << "--bogus";
     QTest::newRow("missing value")
@@ -105,7 +110,7 @@ void TestCli::help() {
     const Finished finished = runCli({QStringLiteral("--help")});
     QCOMPARE(finished.code, 0);
     for (const char* option : {"--text", "--kind", "--position", "--font", "--size", "--color",
-                               "--box", "--out", "--dry-run"})
+                               "--box", "--out", "--jobs", "--dry-run"})
         QVERIFY2(finished.out.contains(QLatin1String(option)), option);
 }
 
@@ -193,45 +198,107 @@ QByteArray TestCli::frameSums(const QString& path) {
     return code == 0 ? sums : QByteArray();
 }
 
-bool TestCli::startLongEncode(QProcess& process) {
-    // Big enough that the encoder is still writing when the test acts.
-    clip(QStringLiteral("long.avi"), 1500, QSize(1280, 720));
+bool TestCli::startLongEncode(QProcess& process, int jobs) {
+    // Big enough that the encoders are still writing when the test acts.
+    QStringList arguments = {QStringLiteral("--jobs"), QString::number(jobs)};
+    for (int i = 0; i < jobs; ++i) {
+        const QString name =
+            i == 0 ? QStringLiteral("long.avi") : QStringLiteral("long%1.avi").arg(i);
+        if (i == 0)
+            clip(name, 1500, QSize(1280, 720));
+        else
+            QFile::copy(m_dir->filePath(QStringLiteral("long.avi")), m_dir->filePath(name));
+        arguments.append(name);
+    }
     process.setWorkingDirectory(m_dir->path());
-    process.start(QStringLiteral(ORVELLE_CLI_PROGRAM), {QStringLiteral("long.avi")});
+    process.start(QStringLiteral(ORVELLE_CLI_PROGRAM), arguments);
     if (!process.waitForStarted())
         return false;
     QDir dir(m_dir->path());
-    const QStringList hidden = {QStringLiteral(".long_Stamped.avi.orvelle-*")};
+    const QStringList hidden = {QStringLiteral(".long*.orvelle-*")};
     return QTest::qWaitFor(
                [&] {
                    const QFileInfoList staged =
                        dir.entryInfoList(hidden, QDir::Files | QDir::Hidden);
-                   return !staged.isEmpty() && staged.first().size() > 0;
+                   return staged.size() == jobs &&
+                          std::all_of(staged.cbegin(), staged.cend(),
+                                      [](const QFileInfo& file) { return file.size() > 0; });
                },
                120000) &&
            process.state() == QProcess::Running;
 }
 
+void TestCli::stopEndsTheEncoderAndKeepsTheEarlierResult_data() {
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("two at once") << 2;
+}
+
 void TestCli::stopEndsTheEncoderAndKeepsTheEarlierResult() {
+    QFETCH(int, jobs);
     const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
     QFile earlier(output);
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("an earlier result");
     earlier.close();
     QProcess process;
-    if (!startLongEncode(process))
+    if (!startLongEncode(process, jobs))
         QSKIP("the encode ended before it could be stopped");
     ::kill(pid_t(process.processId()), SIGTERM);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{QStringLiteral("long.avi"), QStringLiteral("long_Stamped.avi")}));
+    QVERIFY(process.readAllStandardError().endsWith("Stopped.\n"));
+    QStringList left = {QStringLiteral("long.avi"), QStringLiteral("long_Stamped.avi")};
+    if (jobs == 2)
+        left.insert(1, QStringLiteral("long1.avi"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), left);
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("an earlier result"));
     QCOMPARE(QProcess::execute(QStringLiteral("pgrep"),
-                               {QStringLiteral("-f"), QStringLiteral("long_Stamped.avi.orvelle-")}),
+                               {QStringLiteral("-f"), m_dir->filePath(QStringLiteral(".long"))}),
              1);
+}
+
+void TestCli::jobsStampAsOneAtATime() {
+    const QStringList files = {QStringLiteral("a.mp4"),      QStringLiteral("b.avi"),
+                               QStringLiteral("broken.mp4"), QStringLiteral("c.mov"),
+                               QStringLiteral("d d.mp4"),    QStringLiteral("e.avi")};
+    for (const QString& file : files) {
+        if (file == QStringLiteral("broken.mp4")) {
+            QFile broken(m_dir->filePath(file));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("not a video");
+        } else {
+            clip(file, 5);
+        }
+    }
+    QDir dir(m_dir->path());
+    QVERIFY(dir.mkdir(QStringLiteral("one")) && dir.mkdir(QStringLiteral("three")));
+    const QStringList look = {QStringLiteral("--font"), QStringLiteral("DejaVu Sans"),
+                              QStringLiteral("--kind"), QStringLiteral("4")};
+    const Finished one =
+        runCli(look + QStringList{QStringLiteral("--out"), QStringLiteral("one")} + files);
+    const Finished three = runCli(look +
+                                  QStringList{QStringLiteral("--jobs"), QStringLiteral("3"),
+                                              QStringLiteral("--out"), QStringLiteral("three")} +
+                                  files);
+    QCOMPARE(one.code, 1);
+    QCOMPARE(three.code, one.code);
+    // The same progress lines, the same end message and failure list.
+    QCOMPARE(three.err, one.err);
+    QVERIFY2(
+        one.err.contains(QStringLiteral("Done.\n\n1 file could not be stamped:\nbroken.mp4: ")),
+        qPrintable(one.err));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("three"))).entryList(QDir::Files | QDir::Hidden),
+             QDir(dir.filePath(QStringLiteral("one"))).entryList(QDir::Files | QDir::Hidden));
+    for (const QString& file : files) {
+        if (file == QStringLiteral("broken.mp4"))
+            continue;
+        const QByteArray expected = frameSums(dir.filePath(QStringLiteral("one/") + file));
+        QCOMPARE(expected.count("\n0,"), 5);
+        QCOMPARE(frameSums(dir.filePath(QStringLiteral("three/") + file)), expected);
+    }
 }
 
 void TestCli::encoderDiesWithAKilledRun() {
