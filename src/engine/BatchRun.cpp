@@ -310,7 +310,8 @@ bool BatchRun::stageOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn)
         const QString folder = QFileInfo(turn.output).absolutePath();
         if (!plan.sweptFolders.contains(folder)) {
             plan.sweptFolders.insert(folder);
-            RemoveAbandonedStagedFiles(folder);
+            RemoveAbandonedStagedFiles(
+                folder, [&](const QString& path) { return plan.picker.isQueuedSource(path); });
         }
         turn.staged = std::make_unique<StagedFile>(turn.output);
     });

@@ -30,19 +30,23 @@ void OutputPicker::addSource(quint64 entry, const QString& source, const QString
         m_expectedBy.insert(expected, entry);
 }
 
+bool OutputPicker::isQueuedSource(const QString& path) const {
+    if (m_sourcePaths.contains(entryKey(path)))
+        return true;
+    const auto identity = FileIdentityOf(path);
+    return identity && m_sourceFiles.contains(*identity);
+}
+
 bool OutputPicker::isFree(quint64 entry, const QString& path) const {
     const QString key = entryKey(path);
-    if (m_taken.contains(key) || m_sourcePaths.contains(key))
+    if (m_taken.contains(key) || isQueuedSource(path))
         return false;
     const auto expectedBy = m_expectedBy.constFind(key);
     if (expectedBy != m_expectedBy.constEnd() && *expectedBy != entry)
         return false;
     const QFileInfo info(path);
     // A folder or other non-file under the name is never replaced.
-    if (info.exists() && !info.isFile())
-        return false;
-    const auto identity = FileIdentityOf(path);
-    return !identity || !m_sourceFiles.contains(*identity);
+    return !info.exists() || info.isFile();
 }
 
 QString OutputPicker::pick(quint64 entry, const QString& expected, const QString& joined) {

@@ -20,6 +20,9 @@ public:
     // so on, made from `joined` (folder and source name). The name is then taken.
     QString pick(quint64 entry, const QString& expected, const QString& joined);
 
+    // Whether the path names a queued source, however it is spelled.
+    bool isQueuedSource(const QString& path) const;
+
 private:
     bool isFree(quint64 entry, const QString& path) const;
 

@@ -86,7 +86,8 @@ void StagedFile::discard() {
     m_path.clear();
 }
 
-void RemoveAbandonedStagedFiles(const QString& folder) {
+void RemoveAbandonedStagedFiles(const QString& folder,
+                                const std::function<bool(const QString&)>& keep) {
     static const QRegularExpression staged(
         QStringLiteral("^\\..*\\.orvelle-(.+)-(\\d+)-\\d+\\.tmp(\\.[^.]*)?$"));
     const QString host = hostName();
@@ -95,9 +96,10 @@ void RemoveAbandonedStagedFiles(const QString& folder) {
         dir.entryList({QStringLiteral(".*.orvelle-*.tmp*")}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         const QRegularExpressionMatch match = staged.match(name);
+        const QString path = dir.filePath(name);
         if (match.hasMatch() && match.captured(1) == host &&
-            processIsGone(match.captured(2).toLongLong()))
-            QFile::remove(dir.filePath(name));
+            processIsGone(match.captured(2).toLongLong()) && !keep(path))
+            QFile::remove(path);
     }
 }
 

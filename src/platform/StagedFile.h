@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace orvelle {
 
 // A result written under a hidden name of its own beside its final name, and moved into
@@ -35,7 +37,9 @@ private:
 };
 
 // Removes the hidden files that runs on this machine left in `folder` when they were
-// killed: those whose process no longer exists. Files of live runs stay.
-void RemoveAbandonedStagedFiles(const QString& folder);
+// killed: those whose process no longer exists. Files of live runs stay, and so does any
+// file for which `keep` answers true.
+void RemoveAbandonedStagedFiles(const QString& folder,
+                                const std::function<bool(const QString&)>& keep);
 
 } // namespace orvelle

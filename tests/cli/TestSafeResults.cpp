@@ -404,19 +404,29 @@ void TestSafeResults::abandonedTemporariesAreRemoved() {
     // Above any process id the kernel hands out: no such process.
     const qint64 gone = 999999999;
     const QString host = QSysInfo::machineHostName();
-    const auto staged = [&](const QString& machine, qint64 pid) {
-        return QStringLiteral(".a.mp4.orvelle-%1-%2-1.tmp.mp4").arg(machine).arg(pid);
+    const auto staged = [&](const QString& name, const QString& machine, qint64 pid) {
+        return QStringLiteral(".%1.orvelle-%2-%3-1.tmp.mp4").arg(name, machine).arg(pid);
     };
-    const QStringList left = {staged(host, gone), staged(host, QCoreApplication::applicationPid()),
-                              staged(QStringLiteral("elsewhere"), gone)};
-    for (const QString& name : left) {
+    const QString abandoned = staged(QStringLiteral("a.mp4"), host, gone);
+    const QString live = staged(QStringLiteral("a.mp4"), host, QCoreApplication::applicationPid());
+    const QString elsewhere = staged(QStringLiteral("a.mp4"), QStringLiteral("elsewhere"), gone);
+    for (const QString& name : {abandoned, live, elsewhere}) {
         QFile file(path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    const Finished finished = runCli({QStringLiteral("a.mp4")});
-    QCOMPARE(finished.code, 0);
-    QStringList expected = {QStringLiteral("a.mp4"), QStringLiteral("a_Stamped.mp4"), left[1],
-                            left[2]};
+    // A video of the user's that merely looks like one: it is queued, so it stays.
+    const QString lookalike = staged(QStringLiteral("b.mp4"), host, gone);
+    clip(lookalike);
+
+    const Finished finished = runCli({QStringLiteral("a.mp4"), lookalike});
+    QVERIFY2(finished.code == 0, qPrintable(finished.err));
+    QStringList expected = {
+        QStringLiteral("a.mp4"),
+        QStringLiteral("a_Stamped.mp4"),
+        live,
+        elsewhere,
+        lookalike,
+        QString(lookalike).replace(QStringLiteral(".tmp.mp4"), QStringLiteral(".tmp_Stamped.mp4"))};
     expected.sort();
     QCOMPARE(filesUnder(m_dir->path()), expected);
 }
