@@ -12,6 +12,8 @@ struct CliOptions {
     StampOptions stamp;
     QStringList files;
     bool dryRun = false;
+    // How many files are stamped at once.
+    int jobs = 1;
     // Where to write the preview picture of the one FILE; empty for a run.
     QString previewFile;
     bool help = false;

@@ -1,5 +1,6 @@
 #include "cli/CliPreview.h"
 
+#include "engine/EncoderMessages.h"
 #include "engine/PreviewCommand.h"
 #include "platform/EncoderLocator.h"
 #include "platform/ProcessRunner.h"
@@ -23,7 +24,7 @@ int writePreview(const StampOptions& options, const QString& source, const QStri
     if (outcome.succeeded() && QFileInfo(pictureFile).size() > 0)
         return 0;
     std::fprintf(stderr, "orvelle-cli: no preview of %s: %s\n", source.toLocal8Bit().constData(),
-                 outcome.lastErrorLine().toLocal8Bit().constData());
+                 EncoderErrorLine(outcome.errorOutput).toLocal8Bit().constData());
     return 1;
 }
 

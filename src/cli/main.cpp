@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
                             host.errorReporter());
     BatchRun run(host);
     run.setDryRun(options.dryRun);
+    run.setJobs(options.jobs);
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app,
                      [&run] { run.requestStop(); });

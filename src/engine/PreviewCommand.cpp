@@ -28,17 +28,19 @@ std::optional<ProcessCommand> BuildPreviewCommand(const StampOptions& chosen,
                              QStringLiteral("error")};
     StampSpans spans;
     QString frameRate = QStringLiteral("25");
+    bool padToEven = false;
     if (source) {
         const MediaFacts media = InspectMedia(*source);
         arguments += {QStringLiteral("-i"), *source};
         frameRate = GetFrameRateOfVideo(media, reporter);
         spans = StampSpansFor(options, *source, media);
+        padToEven = media.frameSize.width() % 2 != 0 || media.frameSize.height() % 2 != 0;
     } else {
         arguments += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                       QStringLiteral("color=c=gray:s=1920x1080:r=25")};
         spans = {{EscapeStampText(options.StampText), {}}};
     }
-    arguments += {QStringLiteral("-vf"), StampFilter(run, options, spans, frameRate),
+    arguments += {QStringLiteral("-vf"), StampFilter(run, options, spans, frameRate, padToEven),
                   QStringLiteral("-an"), QStringLiteral("-frames:v"), QStringLiteral("1")};
     if (pngFile.isEmpty())
         arguments += {QStringLiteral("-f"), QStringLiteral("image2pipe"), QStringLiteral("-c:v"),

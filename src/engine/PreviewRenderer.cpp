@@ -1,5 +1,7 @@
 #include "engine/PreviewRenderer.h"
 
+#include "engine/EncoderMessages.h"
+
 namespace orvelle {
 
 PreviewRenderer::PreviewRenderer(QObject* parent) : QObject(parent) {}
@@ -53,9 +55,7 @@ void PreviewRenderer::finish(QProcess* process) {
         Q_EMIT rendered(picture);
         return;
     }
-    ProcessOutcome outcome;
-    outcome.errorOutput = process->readAllStandardError();
-    const QString said = outcome.lastErrorLine();
+    const QString said = EncoderErrorLine(process->readAllStandardError());
     Q_EMIT failed(said.isEmpty() ? QStringLiteral("The encoder drew no picture.") : said);
 }
 

@@ -3,12 +3,16 @@
 #include "platform/ProcessCommand.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QProcess>
+#include <QString>
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
+
+class QEventLoop;
 
 namespace orvelle {
 
@@ -22,9 +26,9 @@ struct ProgressRequest {
     std::optional<int> fileCount;
 };
 
-// Runs one process at a time and waits for it while the event loop keeps going, so a
-// window stays alive. The process's own end finishes the wait at once; the poll timer only
-// drives the "Please wait.. " counter and the creeping bar.
+// Runs processes and waits for them while the event loop keeps going, so a window stays
+// alive. A process's own end finishes the wait at once; the poll timer only drives the
+// "Please wait.. " counter and the creeping bar.
 class ProcessRunner : public QObject {
     Q_OBJECT
 public:
@@ -33,21 +37,36 @@ public:
 
     explicit ProcessRunner(std::chrono::milliseconds pollInterval = std::chrono::milliseconds(100),
                            QObject* parent = nullptr);
+    ~ProcessRunner() override;
 
+    // One process, started and waited for, while no other process of this runner runs.
     ProcessOutcome ShellAndWait(const ProcessCommand& command);
     ProcessOutcome ShellAndWaitProgress(const ProcessCommand& command,
                                         const ProgressRequest& progress);
 
-    // Ends the process being waited for; its wait returns with `stopped` set.
+    // Several processes at once: start each, then collect them as they end.
+    // Starts a process and answers its number; one that cannot start has ended at once.
+    int start(const ProcessCommand& command);
+    // Waits until one of the started processes has ended and answers its number and
+    // outcome; while none ends, `progress` shows the notice of ShellAndWaitProgress.
+    std::pair<int, ProcessOutcome> waitForAny(const ProgressRequest& progress = {});
+    // Started and not yet collected.
+    int running() const { return int(m_jobs.size()); }
+
+    // Ends every process; each wait for them answers with `stopped` set.
     void stop();
-    bool isBusy() const { return !m_current.isNull(); }
+    bool isBusy() const { return !m_jobs.empty(); }
 
 private:
-    ProcessOutcome run(const ProcessCommand& command, const std::function<void(int)>& onPoll);
+    struct Job;
+
+    void waitForAnEnd(const std::function<void(int)>& onPoll);
 
     std::chrono::milliseconds m_pollInterval;
-    QPointer<QProcess> m_current;
-    bool m_stopRequested = false;
+    std::map<int, std::unique_ptr<Job>> m_jobs;
+    QList<int> m_ended;
+    int m_lastNumber = 0;
+    QEventLoop* m_waiting = nullptr;
 };
 
 // The bar's value after `pollsPastNotice` polls beyond the notice, or nothing when this
