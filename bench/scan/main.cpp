@@ -53,7 +53,10 @@ int main(int argc, char** argv) {
     orvelle::EventPump keepAlive;
     orvelle::ScanFolderForFiles(
         tree, QStringLiteral("mp4"), [&](const QStringList& batch) { list.AddEntries(batch); },
-        std::ref(keepAlive));
+        [&] {
+            keepAlive();
+            return true;
+        });
     QCoreApplication::processEvents();
     const qint64 scanMs = scanTimer.elapsed();
     longestPause = std::max(longestPause, sinceTick.elapsed());

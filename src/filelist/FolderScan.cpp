@@ -103,8 +103,8 @@ void walkTree(const QString& folder, const KeepAlive& keepAlive,
             queue.append(child);
         }
         onFolder(current, files);
-        if (keepAlive)
-            keepAlive();
+        if (keepAlive && !keepAlive())
+            return;
     }
 }
 

@@ -368,6 +368,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing during a run ends the encoder; the run removes its partial output and ends.
     if (m_run.isRunning())
         m_run.requestStop();
+    m_closing = true;
+    m_videoListView->stopScans();
     event->accept();
 }
 

@@ -116,6 +116,8 @@ private:
     QCursor m_handPointer;
     int m_busyHolds = 0;
     bool m_runHoldsBusy = false;
+    // Set once the window closes: a folder scan under way ends at its next folder.
+    bool m_closing = false;
     // The font dialog keeps its settings from one use to the next, as one shared dialog does.
     QFont m_fontDialogState;
 

@@ -69,7 +69,10 @@ void MainWindow::addFolderClicked() {
         EventPump keepAlive;
         ScanFolderForFiles(
             folder, extension, [this](const QStringList& batch) { m_videoList.AddEntries(batch); },
-            std::ref(keepAlive));
+            [&] {
+                keepAlive();
+                return !m_closing;
+            });
     });
     click.step(14, [&] { holdBusy(false); });
 }

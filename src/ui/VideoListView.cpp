@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStyle>
 #include <QUrl>
 
 namespace orvelle {
@@ -22,6 +23,10 @@ QCursor dragCursorIn(const QString& programFolder) {
     const QPixmap image(programFolder + QStringLiteral("/drag.ico"));
     return image.isNull() ? QCursor(Qt::ClosedHandCursor) : QCursor(image);
 }
+
+// The status column is as wide as a typical status of a file at work; longer ones are elided
+// and shown whole in their tooltip.
+const QString kWidestStatus = QStringLiteral("stamping 100% \u00b7 about 59 min left");
 
 // The local paths a drag carries, or none when it carries anything else.
 QStringList droppedPaths(const QMimeData* data) {
@@ -47,13 +52,23 @@ VideoListView::VideoListView(VideoList& list, std::function<bool()> isBusy,
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setItemsExpandable(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setTextElideMode(Qt::ElideMiddle);
     setMouseTracking(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
-    header()->resizeSection(0, kColumnTwips * logicalDpiX() / 1440);
+    header()->resizeSection(
+        VideoList::StatusColumn,
+        fontMetrics().horizontalAdvance(kWidestStatus) +
+            4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this));
+    header()->resizeSection(VideoList::PathColumn, kColumnTwips * logicalDpiX() / 1440);
+    header()->viewport()->installEventFilter(this);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == VideoList::PathColumn && m_headerPressed)
+            m_pathColumnSetByUser = true;
+    });
     setToolTip(
         QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
                        "to right and out of window to reveal full names."));
@@ -62,9 +77,11 @@ VideoListView::VideoListView(VideoList& list, std::function<bool()> isBusy,
 void VideoListView::RemoveSelected() {
     if (m_isBusy() || m_list.count() == 0)
         return;
-    const QModelIndexList selected = selectionModel()->selectedRows();
-    if (!selected.isEmpty())
-        m_list.removeAt(selected.first().row());
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    m_list.removeRowsAt(rows);
 }
 
 void VideoListView::Clear() {
@@ -75,6 +92,9 @@ void VideoListView::Clear() {
 std::optional<QString> VideoListView::subjectEntry() const {
     if (m_list.count() == 0)
         return std::nullopt;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row()))
+        return m_list.textAt(current.row());
     const QModelIndexList selected = selectionModel()->selectedRows();
     return m_list.textAt(selected.isEmpty() ? 0 : selected.first().row());
 }
@@ -98,7 +118,6 @@ void VideoListView::mousePressEvent(QMouseEvent* event) {
     if (!clicked.isValid())
         return;
     viewport()->setCursor(m_dragCursor);
-    setCurrentIndex(clicked);
     m_dragKey = m_list.keyAt(clicked.row());
 }
 
@@ -163,10 +182,35 @@ void VideoListView::dropEvent(QDropEvent* event) {
             ScanFolderForFiles(
                 path, QStringLiteral("*"),
                 [this](const QStringList& batch) { m_list.AddEntries(batch); },
-                std::ref(keepAlive));
+                [&] {
+                    keepAlive();
+                    return !m_scansStopped;
+                });
         else
             m_list.AddEntry(path);
     }
+}
+
+void VideoListView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    fitPathColumn();
+}
+
+bool VideoListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == header()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_headerPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_headerPressed = false;
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
+void VideoListView::fitPathColumn() {
+    if (m_pathColumnSetByUser)
+        return;
+    const int rest = viewport()->width() - header()->sectionSize(VideoList::StatusColumn);
+    header()->resizeSection(VideoList::PathColumn, qMax(header()->minimumSectionSize(), rest));
 }
 
 } // namespace orvelle
