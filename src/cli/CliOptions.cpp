@@ -109,6 +109,8 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
         }
         if (name == QStringLiteral("help")) {
             options.help = true;
+        } else if (name == QStringLiteral("version")) {
+            options.version = true;
         } else if (name == QStringLiteral("dry-run")) {
             options.dryRun = true;
         } else if (valueOptions().contains(name)) {
@@ -127,7 +129,7 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
             return options;
         }
     }
-    if (options.files.isEmpty() && !options.help)
+    if (options.files.isEmpty() && !options.help && !options.version)
         options.error = QStringLiteral("no video files given");
     return options;
 }
@@ -150,11 +152,12 @@ QString cliUsageText() {
                "  --size N        the font size in points\n"
                "  --color RRGGBB  the text colour, six hex digits red-green-blue\n"
                "  --box RRGGBB    draw the text on a solid box of this colour\n"
-               "                  (without it the background is transparent)\n"
+               "                  (without it: the background last saved by the window)\n"
                "  --out DIR       save the results into DIR under their own names\n"
                "                  (without it: next to each source as NAME_Stamped.EXT)\n"
                "  --dry-run       print each file's command line, one per line; stamp nothing\n"
-               "  --help          show this text\n\n"
+               "  --help          show this text\n"
+               "  --version       show the version\n\n"
                "Progress goes to standard error.\n"
                "Exit status: 0 every file was stamped, 1 a file could not be stamped,\n"
                "2 the arguments are wrong.\n")

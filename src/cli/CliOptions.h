@@ -13,6 +13,7 @@ struct CliOptions {
     QStringList files;
     bool dryRun = false;
     bool help = false;
+    bool version = false;
     // Set when the arguments are wrong: what is wrong, for the user.
     QString error;
 };

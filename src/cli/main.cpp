@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
         std::fputs(cliUsageText().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::puts("orvelle-cli " ORVELLE_VERSION);
+        return 0;
+    }
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "orvelle-cli: %s\nTry 'orvelle-cli --help'.\n",
                      options.error.toLocal8Bit().constData());

@@ -4,8 +4,6 @@
 #include "filelist/VideoList.h"
 #include "platform/FileOps.h"
 
-#include <QCoreApplication>
-
 namespace orvelle {
 
 namespace {
@@ -32,10 +30,6 @@ QString ScrambleText(const QString& text, const QString& key) {
 
 QString UnscrambleText(const QString& scrambled, const QString& key) {
     return QString::fromUtf8(shift(scrambled.toLatin1(), key.toUtf8(), -1));
-}
-
-QString samplesFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Samples");
 }
 
 QString BuildSampleList(const QString& folder) {

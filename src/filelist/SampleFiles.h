@@ -15,12 +15,9 @@ inline const QString kSampleKey = QStringLiteral("tarnwick");
 QString ScrambleText(const QString& text, const QString& key);
 QString UnscrambleText(const QString& scrambled, const QString& key);
 
-// The folder the sample videos ship in, beside the program.
-QString samplesFolder();
-
 // The sample record: the full paths of the files in the sample folder, joined with "|"
 // and scrambled.
-QString BuildSampleList(const QString& folder = samplesFolder());
+QString BuildSampleList(const QString& folder);
 
 // The paths of a sample record that exist and are not queued yet, in their stored order.
 QStringList SamplesToLoad(const QString& record, const VideoList& list);

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "engine/StampTextResolver.h"
+#include "platform/DataFiles.h"
 #include "platform/GuardedProcedure.h"
 #include "platform/Rounding.h"
 #include "settings/SettingsKeys.h"
@@ -288,8 +289,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-QString MainWindow::besideProgram(const QString& name) const {
-    return m_programFolder + QLatin1Char('/') + name;
+QString MainWindow::dataFile(const QString& name) const {
+    return dataFilePath(m_programFolder, name);
 }
 
 void MainWindow::showStampColor() {

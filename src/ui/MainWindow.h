@@ -36,8 +36,8 @@ class MainWindow : public QWidget, public BatchHost {
 public:
     static const QString kProductName;
 
-    // `programFolder` is where the optional files beside the program are looked for
-    // (HAND-M.CUR, drag.ico, x/o.cjs, Samples).
+    // `programFolder` is where the files that ship with the program are looked for first
+    // (HAND-M.CUR, drag.ico, x/o.cjs, Samples), before the installed data folder.
     MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString& programFolder = {},
                QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -99,7 +99,7 @@ private:
     void applySkin();
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
     void writeSaveOptions();
-    QString besideProgram(const QString& name) const;
+    QString dataFile(const QString& name) const;
     // One hold per run or scan at work; the busy pointer shows while any is held.
     void holdBusy(bool hold);
     void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);

@@ -93,7 +93,7 @@ void MainWindow::loadSamplesClicked() {
                            "sample files are stored (so that you can view them before "
                            "working with them)?"));
         if (open)
-            m_dialogs.openFolder(besideProgram(QStringLiteral("Samples")));
+            m_dialogs.openFolder(dataFile(QStringLiteral("Samples")));
     });
 }
 

@@ -129,10 +129,10 @@ void MainWindow::loadLook(GuardedProcedure& load) {
     load.step(Title, [this] { m_applicationTitle = applicationTitleFor(kProductName); });
     bool hasHand = false;
     load.step(HasHandPointer,
-              [&] { hasHand = FileExists(besideProgram(QStringLiteral("HAND-M.CUR"))); });
+              [&] { hasHand = FileExists(dataFile(QStringLiteral("HAND-M.CUR"))); });
     if (hasHand)
         load.step(HandPointer, [this] {
-            const QPixmap hand(besideProgram(QStringLiteral("HAND-M.CUR")));
+            const QPixmap hand(dataFile(QStringLiteral("HAND-M.CUR")));
             if (hand.isNull())
                 throw Failure(QStringLiteral("The pointer file HAND-M.CUR could not be read."));
             m_handPointer = QCursor(hand);
@@ -145,7 +145,7 @@ void MainWindow::loadSampleRecord(GuardedProcedure& load) {
     if (snapshot.isEmpty())
         load.step(BuildSnapshot, [this] {
             m_settings.WriteSetting(keys::Snapshot,
-                                    BuildSampleList(besideProgram(QStringLiteral("Samples"))));
+                                    BuildSampleList(dataFile(QStringLiteral("Samples"))));
         });
 }
 
@@ -236,7 +236,7 @@ void MainWindow::restoreFont(GuardedProcedure& load) {
 }
 
 void MainWindow::applySkin() {
-    const QString skin = besideProgram(QStringLiteral("x/o.cjs"));
+    const QString skin = dataFile(QStringLiteral("x/o.cjs"));
     if (!QFile::exists(skin))
         return;
     const QColor buttonFace = palette().color(QPalette::Button);

@@ -3,6 +3,7 @@
 #include "filelist/EventPump.h"
 #include "filelist/FolderScan.h"
 #include "filelist/VideoList.h"
+#include "platform/DataFiles.h"
 
 #include <QDropEvent>
 #include <QFile>
@@ -20,7 +21,7 @@ namespace orvelle {
 namespace {
 
 QCursor dragCursorIn(const QString& programFolder) {
-    const QPixmap image(programFolder + QStringLiteral("/drag.ico"));
+    const QPixmap image(dataFilePath(programFolder, QStringLiteral("drag.ico")));
     return image.isNull() ? QCursor(Qt::ClosedHandCursor) : QCursor(image);
 }
 

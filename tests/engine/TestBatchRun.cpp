@@ -232,11 +232,19 @@ void TestBatchRun::progressMessagesAndRestoredText() {
     QCOMPARE(result.stamped, 4);
     QCOMPARE(host.stampTexts, (QStringList{QStringLiteral("p1.mp4"), QStringLiteral("p2.mp4"),
                                            QStringLiteral("p3.mp4"), QStringLiteral("p4.mp4")}));
+    // Each file starts at its share of the files (the value when its caption first shows);
+    // the creep in between depends on the machine's load.
     QList<int> starts;
-    for (int value : host.bar.values)
-        if (starts.isEmpty() || starts.last() != value)
-            starts.append(value);
-    QCOMPARE(starts.first(4), (QList<int>{25, 50, 75, 100}));
+    QStringList started;
+    for (qsizetype i = 0; i < host.bar.captions.size(); ++i) {
+        const QString& caption = host.bar.captions[i];
+        if (caption.startsWith(QStringLiteral("Processing: ")) &&
+            !caption.contains(QStringLiteral("Please wait")) && !started.contains(caption)) {
+            started.append(caption);
+            starts.append(host.bar.valuesAtCaption[i]);
+        }
+    }
+    QCOMPARE(starts, (QList<int>{25, 50, 75, 100}));
     QCOMPARE(host.bar.value(), 0);
     QCOMPARE(host.bar.caption(), QStringLiteral("Progress Bar"));
     QVERIFY(host.bar.captions.contains(QStringLiteral("Processing: p3.mp4")));

@@ -19,10 +19,13 @@ public:
     void setCaption(const QString& caption) override {
         m_caption = caption;
         captions.append(caption);
+        valuesAtCaption.append(m_value);
     }
 
     QList<int> values;
     QStringList captions;
+    // The bar's value when each caption was set, index for index with `captions`.
+    QList<int> valuesAtCaption;
 
 private:
     int m_value = 0;

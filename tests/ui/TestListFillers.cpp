@@ -27,6 +27,7 @@ private Q_SLOTS:
     void scrambleRoundTrip();
     void samplesLoadOnceAndOfferTheFolder();
     void samplesWithEmptyFolderAreRebuiltLater();
+    void samplesOfAnInstalledProgram();
 
 private:
     QString touch(const QString& relative);
@@ -204,6 +205,20 @@ void TestListFillers::samplesWithEmptyFolderAreRebuiltLater() {
     const QString sample = touch(QStringLiteral("program/Samples/late.mp4"));
     f.reopen();
     QCOMPARE(UnscrambleText(f.setting(keys::Snapshot), kSampleKey), sample);
+}
+
+void TestListFillers::samplesOfAnInstalledProgram() {
+    QDir().mkpath(m_dir->filePath(QStringLiteral("usr/bin")));
+    const QString sample = touch(QStringLiteral("usr/share/orvelle/Samples/sample.mp4"));
+    test::SettingsFixtureOptions options{m_dir->filePath(QStringLiteral("usr/bin"))};
+    test::WindowFixture f(options);
+    MainWindow& window = f.reopen();
+    QCOMPARE(UnscrambleText(f.setting(keys::Snapshot), kSampleKey), sample);
+    f.dialogs.nextYes = true;
+    window.loadSamplesClicked();
+    QCOMPARE(window.videoList().paths(), QStringList{sample});
+    QCOMPARE(f.dialogs.foldersOpened,
+             QStringList{m_dir->filePath(QStringLiteral("usr/share/orvelle/Samples"))});
 }
 
 QTEST_MAIN(TestListFillers)
