@@ -7,6 +7,7 @@
 #include "engine/Placement.h"
 #include "engine/StampCommand.h"
 #include "platform/EncoderLocator.h"
+#include "platform/EncoderProgress.h"
 #include "platform/FileOps.h"
 #include "platform/FontLocator.h"
 #include "platform/GuardedProcedure.h"
@@ -15,6 +16,7 @@
 #include "platform/Rounding.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -62,8 +64,6 @@ enum Line {
 };
 
 QString failureReason(const ProcessOutcome& outcome) {
-    if (outcome.stopped)
-        return QStringLiteral("stopped before the end");
     if (!outcome.started)
         return QStringLiteral("the encoder could not be started");
     if (outcome.crashed)
@@ -80,6 +80,19 @@ QString failureReason(const ProcessOutcome& outcome) {
 void removeOutput(const QString& output, const QString& source) {
     if (FileExists(output) && !IsSameFile(output, source))
         KillFile(output);
+}
+
+// How long the source plays: the encoder's progress is measured against it.
+std::optional<double> sourceDurationSeconds(ProcessRunner& runner, const QString& encoderPath,
+                                            const QString& source) {
+    static const QRegularExpression duration(
+        QStringLiteral("Duration: (\\d+):(\\d+):(\\d+(?:\\.\\d+)?)"));
+    const ProcessOutcome probe = runner.ShellAndWait({encoderPath, {QStringLiteral("-i"), source}});
+    const QRegularExpressionMatch found = duration.match(QString::fromUtf8(probe.errorOutput));
+    if (!found.hasMatch())
+        return std::nullopt;
+    return found.captured(1).toDouble() * 3600 + found.captured(2).toDouble() * 60 +
+           found.captured(3).toDouble();
 }
 
 bool hasOutput(const QString& path) {
@@ -177,6 +190,7 @@ void BatchRun::stampFiles(BatchResult& result) {
     run.step(EntryCount, [&] {
         for (int i = 0; i < m_host.entryCount(); ++i)
             keys.append(m_host.entryKeyAt(i));
+        m_host.filesWaiting(keys);
     });
     result.ran = true;
 
@@ -186,6 +200,7 @@ void BatchRun::stampFiles(BatchResult& result) {
         run.step(SourcePath, [&] { source = m_host.entryText(keys[i]); });
         if (!source)
             continue; // removed during the run: its turn passes, no other file takes it
+        m_host.fileStarted(keys[i]);
 
         int value = 0;
         QString caption;
@@ -230,24 +245,39 @@ void BatchRun::stampFiles(BatchResult& result) {
         });
         if (!command) {
             result.failures.append({*source, QStringLiteral("no command line could be built")});
+            m_host.fileFinished(keys[i], FileStatus::Failed, result.failures.last().reason);
             continue;
         }
         m_host.announceCommand(command->text());
         // A stop that came while this file was being prepared ends the run here.
+        if (m_stopRequested)
+            m_host.fileFinished(keys[i], FileStatus::Stopped, QString());
         if (m_dryRun || m_stopRequested)
             continue;
 
         ProcessOutcome outcome;
         run.step(RunEncoder, [&] {
-            outcome = m_runner.ShellAndWaitProgress(command->processCommand(),
-                                                    {&bar, caption, value, m_host.entryCount()});
+            ProgressRequest request{&bar, caption, value, m_host.entryCount()};
+            request.durationSeconds =
+                sourceDurationSeconds(m_runner, constants.encoderPath, *source);
+            request.onProgress = [&](double fraction, std::optional<double> secondsLeft) {
+                m_host.fileProgress(keys[i], fraction, secondsLeft);
+            };
+            outcome = m_runner.ShellAndWaitProgress(
+                EncoderProgress::reporting(command->processCommand()), request);
         });
         if (outcome.succeeded() && hasOutput(output)) {
             ++result.stamped;
+            m_host.fileFinished(keys[i], FileStatus::Stamped, output);
+            continue;
+        }
+        removeOutput(output, *source);
+        if (outcome.stopped) {
+            m_host.fileFinished(keys[i], FileStatus::Stopped, QString());
             continue;
         }
         result.failures.append({*source, failureReason(outcome)});
-        removeOutput(output, *source);
+        m_host.fileFinished(keys[i], FileStatus::Failed, result.failures.last().reason);
     }
     result.stopped = m_stopRequested;
 
@@ -255,8 +285,7 @@ void BatchRun::stampFiles(BatchResult& result) {
     run.step(DefaultPointer, [&] { m_host.setBusy(false); });
     run.step(ResetValue, [&] { bar.setValue(0); });
     run.step(ResetCaption, [&] { bar.setCaption(QStringLiteral("Progress Bar")); });
-    if (!m_stopRequested)
-        run.step(Done, [&] { m_host.showMessage(doneMessage(result.failures)); });
+    run.step(Done, [&] { m_host.showDoneMessage(doneMessage(result.failures), result); });
 }
 
 } // namespace orvelle

@@ -1,8 +1,10 @@
 #include "platform/ProcessRunner.h"
 
+#include "platform/EncoderProgress.h"
 #include "platform/ProgressDisplay.h"
 #include "platform/Rounding.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -50,7 +52,7 @@ ProcessOutcome ProcessRunner::ShellAndWaitProgress(const ProcessCommand& command
         return run(command, {});
     ProgressDisplay& bar = *progress.bar;
     const QString separator = progress.caption.isEmpty() ? QString() : QStringLiteral(", ");
-    ProcessOutcome outcome = run(command, [&](int poll) {
+    const auto onPoll = [&](int poll) {
         if (poll < kPollsBeforeNotice)
             return;
         const int pastNotice = poll - kPollsBeforeNotice;
@@ -59,7 +61,18 @@ ProcessOutcome ProcessRunner::ShellAndWaitProgress(const ProcessCommand& command
         if (const auto value =
                 creepingBarValue(pastNotice, progress.startValue, progress.fileCount))
             bar.setValue(*value);
-    });
+    };
+    EncoderProgress report(progress.durationSeconds);
+    QElapsedTimer clock;
+    clock.start();
+    const auto onOutput = [&](const QByteArray& piece) {
+        if (!report.read(piece))
+            return;
+        if (const auto done = report.fraction())
+            progress.onProgress(*done, report.secondsLeft(clock.elapsed() / 1000.0));
+    };
+    ProcessOutcome outcome = run(
+        command, onPoll, progress.onProgress ? onOutput : std::function<void(const QByteArray&)>());
     if (outcome.started)
         bar.setCaption(progress.caption.isEmpty() ? QStringLiteral("Progress Bar")
                                                   : progress.caption);
@@ -73,14 +86,19 @@ void ProcessRunner::stop() {
 }
 
 ProcessOutcome ProcessRunner::run(const ProcessCommand& command,
-                                  const std::function<void(int)>& onPoll) {
+                                  const std::function<void(int)>& onPoll,
+                                  const std::function<void(const QByteArray&)>& onOutput) {
     ProcessOutcome outcome;
     QProcess process;
     process.setProgram(command.program);
     process.setArguments(command.arguments);
     // Nothing can answer a question the program asks: it reads end-of-file at once.
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
+    if (onOutput)
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
+                         [&] { onOutput(process.readAllStandardOutput()); });
+    else
+        process.setStandardOutputFile(QProcess::nullDevice());
     QObject::connect(&process, &QProcess::readyReadStandardError, &process, [&] {
         outcome.errorOutput += process.readAllStandardError();
         if (outcome.errorOutput.size() > kErrorOutputLimit)
@@ -111,6 +129,8 @@ ProcessOutcome ProcessRunner::run(const ProcessCommand& command,
     m_current = nullptr;
 
     outcome.errorOutput += process.readAllStandardError();
+    if (onOutput)
+        onOutput(process.readAllStandardOutput());
     outcome.stopped = m_stopRequested;
     outcome.crashed = process.exitStatus() == QProcess::CrashExit;
     outcome.exitCode = process.exitCode();

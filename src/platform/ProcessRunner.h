@@ -20,11 +20,16 @@ struct ProgressRequest {
     QString caption;
     std::optional<int> startValue;
     std::optional<int> fileCount;
+    // With these, the encoder's own progress report (see EncoderProgress) is read against the
+    // source's length and handed on: the share done, 0 to 1, and the seconds still to go.
+    std::optional<double> durationSeconds = std::nullopt;
+    std::function<void(double fraction, std::optional<double> secondsLeft)> onProgress = {};
 };
 
 // Runs one process at a time and waits for it while the event loop keeps going, so a
 // window stays alive. The process's own end finishes the wait at once; the poll timer only
-// drives the "Please wait.. " counter and the creeping bar.
+// drives the "Please wait.. " counter and the creeping bar. The progress variant also reads
+// what the encoder reports of its progress, when it is asked to.
 class ProcessRunner : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +48,10 @@ public:
     bool isBusy() const { return !m_current.isNull(); }
 
 private:
-    ProcessOutcome run(const ProcessCommand& command, const std::function<void(int)>& onPoll);
+    // `onOutput`, when given, gets what the process writes on its standard output as it
+    // comes; otherwise that output is thrown away.
+    ProcessOutcome run(const ProcessCommand& command, const std::function<void(int)>& onPoll,
+                       const std::function<void(const QByteArray&)>& onOutput = {});
 
     std::chrono::milliseconds m_pollInterval;
     QPointer<QProcess> m_current;
