@@ -4,6 +4,31 @@ namespace orvelle::test {
 
 void ScriptedDialogs::message(const QString& title, const QString& text, Icon icon) {
     shown.append({title, text, icon});
+    if (onShow)
+        onShow();
+}
+
+bool ScriptedDialogs::messageWithAction(const QString& title, const QString& text,
+                                        const QString& action) {
+    shown.append({title, text, Icon::None});
+    actionsOffered.append(action);
+    if (onShow)
+        onShow();
+    return std::exchange(nextAction, false);
+}
+
+bool ScriptedDialogs::askBetween(const QString&, const QString& text, const QString& first,
+                                 const QString& second) {
+    questions.append(text);
+    answersOffered << first << second;
+    if (onShow)
+        onShow();
+    return std::exchange(nextFirst, false);
+}
+
+bool ScriptedDialogs::openFolder(const QString& folder) {
+    foldersOpened.append(folder);
+    return canOpenFolders;
 }
 
 std::optional<QFont> ScriptedDialogs::chooseFont(const QFont& initial) {
@@ -21,8 +46,9 @@ QString ScriptedDialogs::chooseFolder(const QString&, const QString& start) {
     return std::exchange(nextFolder, QString());
 }
 
-QStringList ScriptedDialogs::openFiles(const QString& title, const QString& filter) {
-    fileDialogs << title << filter;
+QStringList ScriptedDialogs::openFiles(const QString& title, const QString& filter,
+                                       const QString& start) {
+    fileDialogs << title << filter << start;
     return std::exchange(nextFiles, {});
 }
 

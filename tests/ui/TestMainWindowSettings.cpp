@@ -274,13 +274,18 @@ void TestMainWindowSettings::outputFolderChooser() {
     QFETCH(QString, chosen);
     test::WindowFixture f;
     MainWindow& window = f.reopen();
+    // The chooser opens in the output folder first, then in the one chosen last; in the home
+    // folder when neither exists.
+    const QTemporaryDir output;
+    f.control<QLineEdit>("Text1")->setText(output.path());
     f.dialogs.nextFolder = chosen;
     window.outputFolderClicked();
     QTEST(f.control<QLineEdit>("Text1")->text(), "shown");
     QTEST(f.setting(keys::OutputFolder), "shown");
     QCOMPARE(f.setting(keys::LastFolderDot), chosen);
     window.outputFolderClicked();
-    QCOMPARE(f.dialogs.folderStarts, (QStringList{QString(), chosen}));
+    QCOMPARE(f.dialogs.folderStarts,
+             (QStringList{output.path(), QFileInfo(chosen).isDir() ? chosen : QDir::homePath()}));
 }
 
 void TestMainWindowSettings::outputFolderChooserCancel() {
