@@ -1,6 +1,9 @@
-"""Compares orvelle-cli with the bare encoder commands it runs (see run.sh)."""
+"""Compares orvelle-cli with the bare encoder commands it runs (see run.sh).
+
+Usage: bench.py ORVELLE_CLI INSPECT_BENCH [ROUNDS]
+"""
 import os
-import resource
+import statistics
 import shutil
 import subprocess
 import sys
@@ -8,7 +11,13 @@ import tempfile
 import time
 
 CLI = os.path.abspath(sys.argv[1])
-BATCHES = [("12 x 1 s 320x240", 12, 1, "320x240"), ("4 x 10 s 1280x720", 4, 10, "1280x720")]
+INSPECT = os.path.abspath(sys.argv[2])
+ROUNDS = max(3, int(sys.argv[3])) if len(sys.argv) > 3 else 3
+# Each batch with the ratio to the plain loop that each way of running should stay under.
+BATCHES = [("12 x 1 s 320x240", 12, 1, "320x240", {"orvelle-cli": 1.05, "--jobs 2": 0.80}),
+           ("4 x 10 s 1280x720", 4, 10, "1280x720", {"--jobs 2": 0.90})]
+LOOK = ["--kind", "0", "--text", "Bench 10:30", "--position", "Lower-right",
+        "--font", "DejaVu Sans", "--size", "24", "--color", "FFFFFF", "--box", "000000"]
 
 
 def make_clips(folder, count, seconds, size):
@@ -39,11 +48,23 @@ def split_command_line(line):
     return parts
 
 
-def probe_cost(clips):
-    start = time.monotonic()
-    for clip in clips:
-        subprocess.run(["ffmpeg", "-i", clip], stderr=subprocess.DEVNULL)
-    return (time.monotonic() - start) / len(clips)
+def process_probe_ms(clips):
+    """The per-file cost of the old way: one "ffmpeg -i FILE" process per file."""
+    per_file = []
+    for _ in range(5):
+        start = time.monotonic()
+        for clip in clips:
+            subprocess.run(["ffmpeg", "-i", clip], stdin=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+        per_file.append((time.monotonic() - start) / len(clips) * 1000)
+    return min(per_file), statistics.median(per_file)
+
+
+def in_process_ms(clips):
+    """The per-file cost of opening the file in process, as the run does now."""
+    result = subprocess.run([INSPECT, *clips], capture_output=True, text=True, check=True)
+    best, median = result.stdout.split()
+    return float(best), float(median)
 
 
 def run_bare(commands):
@@ -59,7 +80,8 @@ def run_bare(commands):
 def run_cli(arguments, folder, outputs):
     """Runs orvelle-cli, sampling its own peak memory (VmHWM, encoder not included)."""
     start = time.monotonic()
-    process = subprocess.Popen([CLI, *arguments], cwd=folder, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen([CLI, *arguments], cwd=folder, stdin=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     peak_kb = 0
     while process.poll() is None:
         try:
@@ -78,37 +100,61 @@ def run_cli(arguments, folder, outputs):
     return elapsed, peak_kb
 
 
+def accepts_jobs():
+    usage = subprocess.run([CLI, "--help"], capture_output=True, text=True).stdout
+    return "--jobs" in usage
+
+
+def figures(times):
+    return min(times), statistics.median(times)
+
+
 def main():
+    variants = [("orvelle-cli", [])]
+    if accepts_jobs():
+        variants.append(("--jobs 2", ["--jobs", "2"]))
     peak_kb = 0
-    for title, count, seconds, size in BATCHES:
+    print(f"{ROUNDS} alternating rounds; times are min / median")
+    for title, count, seconds, size, targets in BATCHES:
         folder = tempfile.mkdtemp(prefix="orvelle-bench-")
         try:
             clips = make_clips(folder, count, seconds, size)
             names = [os.path.basename(c) for c in clips]
-            args = ["--font", "DejaVu Sans", "--text", "Bench 10:30"]
-            dry = subprocess.run([CLI, "--dry-run", *args, *names], cwd=folder,
+            dry = subprocess.run([CLI, "--dry-run", *LOOK, *names], cwd=folder,
                                  capture_output=True, text=True, check=True)
             commands = [split_command_line(line) for line in dry.stdout.splitlines()]
             outputs = [command[-1] for command in commands]
 
-            # Alternate the two and keep the best of three of each, so neither gains from
-            # a warmer cache.
-            bare_times, our_times = [], []
-            for _ in range(3):
+            # Take turns, so neither gains from a warmer cache or a quieter machine.
+            bare_times = []
+            ours = {name: [] for name, _ in variants}
+            for _ in range(ROUNDS):
                 bare_times.append(run_bare(commands))
-                elapsed, peak = run_cli([*args, *names], folder, outputs)
-                our_times.append(elapsed)
-                peak_kb = max(peak_kb, peak)
-            bare, ours = min(bare_times), min(our_times)
-            probe = probe_cost(clips)
-            extra_ms = (ours - bare) / count * 1000
-            print(f"{title}: bare encoder {bare:.2f} s, orvelle-cli {ours:.2f} s, "
-                  f"ratio {ours / bare:.3f}, extra per file {extra_ms:.0f} ms "
-                  f"(probe alone {probe * 1000:.0f} ms; target: probe + 15 ms)")
+                for name, extra in variants:
+                    elapsed, peak = run_cli([*extra, *LOOK, *names], folder, outputs)
+                    ours[name].append(elapsed)
+                    peak_kb = max(peak_kb, peak)
+            bare_min, bare_median = figures(bare_times)
+            print(f"{title}:")
+            print(f"  plain loop of the encoder commands: {bare_min:.2f} / {bare_median:.2f} s")
+            for name, times in ours.items():
+                our_min, our_median = figures(times)
+                extra_ms = (our_median - bare_median) / count * 1000
+                target = f" (target at most {targets[name]:.2f})" if name in targets else ""
+                print(f"  {name}: {our_min:.2f} / {our_median:.2f} s, "
+                      f"ratio {our_min / bare_min:.3f} / {our_median / bare_median:.3f}{target}, "
+                      f"extra per file {extra_ms:.0f} ms (median)")
+            before = process_probe_ms(clips)
+            after = in_process_ms(clips)
+            print(f"  probe per file: process 'ffmpeg -i' {before[0]:.1f} / {before[1]:.1f} ms, "
+                  f"in process {after[0]:.1f} / {after[1]:.1f} ms")
         finally:
             shutil.rmtree(folder)
     print(f"peak memory of orvelle-cli itself: {peak_kb / 1024:.1f} MB (target under 60 MB)")
 
 
 if __name__ == "__main__":
-    main()
+    # A settings folder of its own: only the options above decide the look.
+    with tempfile.TemporaryDirectory(prefix="orvelle-bench-config-") as config:
+        os.environ["XDG_CONFIG_HOME"] = config
+        main()

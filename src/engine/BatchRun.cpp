@@ -11,6 +11,7 @@
 #include "platform/FileOps.h"
 #include "platform/FontLocator.h"
 #include "platform/GuardedProcedure.h"
+#include "platform/MediaInspector.h"
 #include "platform/PathHelpers.h"
 #include "platform/ProgressDisplay.h"
 #include "platform/Rounding.h"
@@ -225,8 +226,7 @@ void BatchRun::stampFiles(BatchResult& result) {
         });
         run.step(EscapeText, [&] { escapedText = EscapeStampText(options.StampText); });
         run.step(FrameRate, [&] {
-            frameRate = GetFrameRateOfVideo(m_runner, constants.encoderPath, *source,
-                                            m_host.errorReporter());
+            frameRate = GetFrameRateOfVideo(InspectMedia(*source), m_host.errorReporter());
         });
         if (!m_dryRun)
             run.step(RemoveOldOutput, [&] {

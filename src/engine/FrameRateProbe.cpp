@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/GuardedProcedure.h"
-#include "platform/ProcessRunner.h"
+#include "platform/MediaInspector.h"
 #include "platform/Rounding.h"
 
 #include <QRegularExpression>
@@ -51,11 +51,8 @@ QString ParseFrameRate(const QString& description, ErrorReporter& reporter) {
     return rate < 24 ? QStringLiteral("24") : QString::number(rate);
 }
 
-QString GetFrameRateOfVideo(ProcessRunner& runner, const QString& encoderPath,
-                            const QString& source, ErrorReporter& reporter) {
-    const ProcessOutcome outcome =
-        runner.ShellAndWait({encoderPath, {QStringLiteral("-i"), source}});
-    return ParseFrameRate(QString::fromUtf8(outcome.errorOutput), reporter);
+QString GetFrameRateOfVideo(const MediaFacts& source, ErrorReporter& reporter) {
+    return ParseFrameRate(source.description, reporter);
 }
 
 } // namespace orvelle

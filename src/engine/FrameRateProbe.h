@@ -5,7 +5,7 @@
 namespace orvelle {
 
 class ErrorReporter;
-class ProcessRunner;
+struct MediaFacts;
 
 // Reads the frame rate from the encoder's description of an input: the number before the
 // first " tbr" of each line, the last such line winning, rounded halves to even, at least
@@ -13,9 +13,8 @@ class ProcessRunner;
 // is reported and passed over.
 QString ParseFrameRate(const QString& description, ErrorReporter& reporter);
 
-// Runs the encoder on the source with no output and reads its description from the error
-// stream, straight from the process: no files are written for it.
-QString GetFrameRateOfVideo(ProcessRunner& runner, const QString& encoderPath,
-                            const QString& source, ErrorReporter& reporter);
+// The frame rate of an inspected source, read from the same description the encoder prints
+// for "-i FILE"; a file that could not be opened has none and gives 25.
+QString GetFrameRateOfVideo(const MediaFacts& source, ErrorReporter& reporter);
 
 } // namespace orvelle

@@ -3,12 +3,15 @@
 #include "platform/PathHelpers.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <memory>
+
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvelle {
 
@@ -29,18 +32,48 @@ size_t qHash(const FolderIdentity& id, size_t seed = 0) {
     return ::qHash(quint64(id.device), seed) ^ ::qHash(quint64(id.inode), seed);
 }
 
-bool identify(const QString& folder, FolderIdentity& id) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return false;
-    id = {info.st_dev, info.st_ino};
-    return true;
-}
+// One folder as its directory listing gives it: the names of its sub-folders and of its
+// files, hidden entries (a name starting with ".") left out.
+struct Listing {
+    FolderIdentity id{};
+    QStringList folders;
+    QStringList files;
+};
 
-// A folder can be listed when it can be read and entered.
-bool canList(const QString& folder) {
-    const QFileInfo info(folder);
-    return info.isDir() && info.isReadable() && info.isExecutable();
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// The listing's own entry type says what most entries are, so only links and entries of
+// unknown type cost a look at what they lead to. A folder that cannot be both read and
+// entered is not listed.
+bool readFolder(const QString& folder, Listing& listing) {
+    const QByteArray path = QFile::encodeName(folder);
+    if (::access(path.constData(), R_OK | X_OK) != 0)
+        return false;
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(path.constData()));
+    if (!dir)
+        return false;
+    const int fd = ::dirfd(dir.get());
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return false;
+    listing.id = {info.st_dev, info.st_ino};
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (entry->d_name[0] == '.')
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            if (::fstatat(fd, entry->d_name, &info, 0) != 0)
+                continue;
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR)
+            listing.folders.append(QFile::decodeName(entry->d_name));
+        else if (type == DT_REG)
+            listing.files.append(QFile::decodeName(entry->d_name));
+    }
+    return true;
 }
 
 QString withSlash(const QString& folder) {
@@ -58,10 +91,6 @@ bool HasOddCharacters(const QString& name) {
     return false;
 }
 
-bool IsExistingFile(const QString& path) {
-    return QFileInfo(path).isFile();
-}
-
 QStringList ListFilesInFolder(const QString& folder, const QString& pattern) {
     return QDir(folder).entryList({pattern}, QDir::Files | QDir::System, QDir::Name);
 }
@@ -69,40 +98,26 @@ QStringList ListFilesInFolder(const QString& folder, const QString& pattern) {
 namespace {
 
 // Walks the tree level by level, reading each folder once: `onFolder` gets the folder (with
-// a trailing "/") and the names of its files, sorted; hidden entries are not listed.
+// a trailing "/") and the names of its files, sorted. A folder reached again through a link
+// is passed over when its turn comes, which keeps the first path to it, as the queue is
+// walked in the order it was filled.
 void walkTree(const QString& folder, const KeepAlive& keepAlive,
               const std::function<void(const QString&, QStringList&)>& onFolder) {
     QSet<FolderIdentity> visited;
-    FolderIdentity id{};
-    const QString root = withSlash(CollapseBackslashes(folder));
-    if (!identify(root, id) || !canList(root))
-        return;
-    visited.insert(id);
-    QStringList queue{root};
+    QStringList queue{withSlash(CollapseBackslashes(folder))};
     // The queue grows while it is walked, which gives the level-by-level order.
     for (qsizetype i = 0; i < queue.size(); ++i) {
         const QString current = queue[i];
-        QStringList folders;
-        QStringList files;
-        QDirIterator entries(current,
-                             QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-        while (entries.hasNext()) {
-            entries.next();
-            const QFileInfo entry = entries.fileInfo();
-            (entry.isDir() ? folders : files).append(entry.fileName());
-        }
-        folders.sort();
-        files.sort();
-        for (const QString& name : std::as_const(folders)) {
-            if (HasOddCharacters(name))
-                continue;
-            const QString child = current + name + QLatin1Char('/');
-            if (!identify(child, id) || visited.contains(id) || !canList(child))
-                continue;
-            visited.insert(id);
-            queue.append(child);
-        }
-        onFolder(current, files);
+        Listing listing;
+        if (!readFolder(current, listing) || visited.contains(listing.id))
+            continue;
+        visited.insert(listing.id);
+        listing.folders.sort();
+        listing.files.sort();
+        for (const QString& name : std::as_const(listing.folders))
+            if (!HasOddCharacters(name))
+                queue.append(current + name + QLatin1Char('/'));
+        onFolder(current, listing.files);
         if (keepAlive && !keepAlive())
             return;
     }
@@ -130,9 +145,7 @@ void ScanFolderForFiles(const QString& folder, const QString& extension,
         for (const QString& name : std::as_const(files)) {
             if (name.startsWith(QLatin1Char('~')) || !matches.match(name).hasMatch())
                 continue;
-            const QString path = current + name;
-            if (IsExistingFile(path))
-                batch.append(path);
+            batch.append(current + name);
         }
         if (batch.size() >= kBatchSize) {
             addBatch(batch);

@@ -23,9 +23,6 @@ QStringList GetSubDirectories2016(const QString& folder, const KeepAlive& keepAl
 // sorted by name. Hidden files (a name starting with ".") are not listed.
 QStringList ListFilesInFolder(const QString& folder, const QString& pattern);
 
-// Whether the path names a file (not a folder) that exists.
-bool IsExistingFile(const QString& path);
-
 // Whether a name holds a character the scan refuses: control characters (codes below 32
 // and 127 to 159).
 bool HasOddCharacters(const QString& name);

@@ -15,18 +15,21 @@ struct MediaFacts {
     QString error;
     // The stream description exactly as the encoder prints it for "-i FILE".
     QString description;
+    // A stream of moving pictures; a cover picture alone does not count.
     bool hasVideo = false;
+    // The size and, where the container knows it, the frame count of the first such stream.
     QSize frameSize;
+    std::optional<qint64> frameCount;
     // Seconds, where the container knows them.
     std::optional<double> durationSeconds;
-    std::optional<qint64> frameCount;
     // The container's creation_time tag, in UTC, when present.
     std::optional<QDateTime> creationTime;
 
     bool opened() const { return error.isEmpty(); }
 };
 
-// Opens the file with the encoder's own libraries and reads its streams.
+// Opens the file with the encoder's own libraries and reads its streams. Safe to call from
+// several threads at once.
 MediaFacts InspectMedia(const QString& path);
 
 } // namespace orvelle

@@ -14,7 +14,7 @@ namespace orvelle {
 
 namespace {
 
-// Enough for a probe's whole description and for the last lines of a long encode.
+// Enough for the last lines of a long encode.
 constexpr qsizetype kErrorOutputLimit = 1024 * 1024;
 
 } // namespace

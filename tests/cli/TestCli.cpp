@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,8 @@ private Q_SLOTS:
     void exitStatus();
     void stopEndsTheEncoderAndRemovesPartialOutput();
     void savedChoicesAreTheDefaults();
+    void oneEncoderStartPerFile();
+    void parallelJobsMatchOneRun();
 
 private:
     struct Finished {
@@ -27,7 +30,9 @@ private:
         QString out;
         QString err;
     };
-    Finished runCli(const QStringList& arguments);
+    Finished
+    runCli(const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
 
     QScopedPointer<QTemporaryDir> m_dir;
@@ -41,8 +46,10 @@ void TestCli::init() {
     qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
 }
 
-TestCli::Finished TestCli::runCli(const QStringList& arguments) {
+TestCli::Finished TestCli::runCli(const QStringList& arguments,
+                                  const QProcessEnvironment& environment) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_dir->path());
     process.start(QStringLiteral(ORVELLE_CLI_PROGRAM), arguments);
     process.closeWriteChannel();
@@ -173,6 +180,86 @@ void TestCli::savedChoicesAreTheDefaults() {
                        QStringLiteral("--text"), QStringLiteral("Hi"), QStringLiteral("a.mp4")});
     QVERIFY2(finished.out.contains(QStringLiteral(":text=Hi:rate=25:fontsize=30:")),
              qPrintable(finished.out));
+}
+
+void TestCli::oneEncoderStartPerFile() {
+    // An "ffmpeg" first on the PATH that notes each start and hands over to the real one.
+    QTemporaryDir bin;
+    const QString starts = bin.filePath(QStringLiteral("starts"));
+    QFile wrapper(bin.filePath(QStringLiteral("ffmpeg")));
+    QVERIFY(wrapper.open(QIODevice::WriteOnly));
+    wrapper.write(QStringLiteral("#!/bin/sh\necho started >> '%1'\nexec '%2' \"$@\"\n")
+                      .arg(starts, orvelle::test::encoderPath())
+                      .toUtf8());
+    wrapper.close();
+    QVERIFY(wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       bin.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+
+    const QStringList files = {QStringLiteral("a.mp4"), QStringLiteral("b.mkv"),
+                               QStringLiteral("c.avi")};
+    for (const QString& file : files)
+        clip(file);
+    const Finished finished = runCli(files, environment);
+    QCOMPARE(finished.code, 0);
+    for (const char* output : {"a_Stamped.mp4", "b_Stamped.mkv", "c_Stamped.avi"})
+        QVERIFY(QFile::exists(m_dir->filePath(QLatin1String(output))));
+    QFile log(starts);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll().count("started"), files.size());
+}
+
+void TestCli::parallelJobsMatchOneRun() {
+    const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
+    QVERIFY2(!parallel.isEmpty(), "GNU parallel is missing (scripts/setup.sh installs it)");
+    const QStringList files = {QStringLiteral("a.mp4"), QStringLiteral("b b.avi"),
+                               QStringLiteral("c.mkv"), QStringLiteral("d.mov")};
+    for (const QString& file : files)
+        clip(file, 5);
+    QDir dir(m_dir->path());
+    QVERIFY(dir.mkdir(QStringLiteral("one run")) && dir.mkdir(QStringLiteral("jobs")));
+    // Every look option spelled out, as for a machine without saved choices.
+    const QStringList look = {
+        QStringLiteral("--kind"), QStringLiteral("4"),           QStringLiteral("--text"),
+        QStringLiteral("unused"), QStringLiteral("--position"),  QStringLiteral("Center-bottom"),
+        QStringLiteral("--font"), QStringLiteral("DejaVu Sans"), QStringLiteral("--size"),
+        QStringLiteral("14"),     QStringLiteral("--color"),     QStringLiteral("FFFF00"),
+        QStringLiteral("--box"),  QStringLiteral("202020")};
+
+    const Finished single =
+        runCli(look + QStringList{QStringLiteral("--out"), QStringLiteral("one run")} + files);
+    QCOMPARE(single.code, 0);
+
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    QProcess jobs;
+    jobs.setProcessEnvironment(environment);
+    jobs.setWorkingDirectory(m_dir->path());
+    jobs.setStandardInputFile(QProcess::nullDevice());
+    jobs.start(parallel, QStringList{QStringLiteral("-q"), QStringLiteral("-j2"),
+                                     QStringLiteral(ORVELLE_CLI_PROGRAM)} +
+                             look +
+                             QStringList{QStringLiteral("--out"), QStringLiteral("jobs"),
+                                         QStringLiteral("{}"), QStringLiteral(":::")} +
+                             files);
+    QVERIFY(jobs.waitForFinished(300000));
+    QVERIFY2(jobs.exitCode() == 0, jobs.readAllStandardError().constData());
+
+    const auto frameSums = [&](const QString& path) {
+        QByteArray sums;
+        const int code = orvelle::test::runEncoder(
+            {QStringLiteral("-i"), dir.filePath(path), QStringLiteral("-f"),
+             QStringLiteral("framemd5"), QStringLiteral("-")},
+            &sums);
+        return code == 0 ? sums : QByteArray();
+    };
+    for (const QString& file : files) {
+        const QByteArray expected = frameSums(QStringLiteral("one run/") + file);
+        QCOMPARE(expected.count("\n0,"), 5);
+        QCOMPARE(frameSums(QStringLiteral("jobs/") + file), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,8 +1,9 @@
 #include "engine/FrameRateProbe.h"
-#include "platform/ProcessRunner.h"
-#include "support/EncoderFixtures.h"
+#include "platform/MediaInspector.h"
 #include "support/RecordingErrorReporter.h"
+#include "support/SampleMedia.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,8 +15,8 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void lineWithoutSeparatorIsReported();
-    void probeOfRealFiles_data();
-    void probeOfRealFiles();
+    void inProcessAgreesWithTheEncoder_data();
+    void inProcessAgreesWithTheEncoder();
 };
 
 void TestFrameRate::parse_data() {
@@ -57,29 +58,42 @@ void TestFrameRate::lineWithoutSeparatorIsReported() {
              QStringLiteral("in Vantrel2021/08/31.Video.GetFrameRateOfVideo "));
 }
 
-void TestFrameRate::probeOfRealFiles_data() {
-    QTest::addColumn<int>("rate");
+void TestFrameRate::inProcessAgreesWithTheEncoder_data() {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("30") << 30 << "30";
-    QTest::newRow("50") << 50 << "50";
-    QTest::newRow("15 raised") << 15 << "24";
+    const QMap<QString, QString> rates = {
+        {QStringLiteral("25"), QStringLiteral("25")},
+        {QStringLiteral("30000/1001"), QStringLiteral("30")},
+        {QStringLiteral("24000/1001"), QStringLiteral("24")},
+        {QStringLiteral("50 interlaced"), QStringLiteral("50")},
+        {QStringLiteral("120"), QStringLiteral("120")},
+        {QStringLiteral("variable rate"), QStringLiteral("30")},
+        {QStringLiteral("mkv"), QStringLiteral("25")},
+        {QStringLiteral("avi"), QStringLiteral("30")},
+        {QStringLiteral("mov"), QStringLiteral("60")},
+        {QStringLiteral("webm"), QStringLiteral("25")},
+        {QStringLiteral("no video"), QStringLiteral("25")},
+        {QStringLiteral("truncated"), QStringLiteral("25")},
+        {QStringLiteral("garbage"), QStringLiteral("25")},
+    };
+    const QStringList kinds = test::sampleMediaKinds();
+    QCOMPARE(QStringList(rates.keys()).size(), kinds.size());
+    for (const QString& kind : kinds)
+        QTest::newRow(qPrintable(kind)) << kind << rates.value(kind);
 }
 
-void TestFrameRate::probeOfRealFiles() {
-    QFETCH(int, rate);
+void TestFrameRate::inProcessAgreesWithTheEncoder() {
+    QFETCH(QString, kind);
     QTemporaryDir dir;
-    const QString clip = dir.filePath(QStringLiteral("clip, 'odd' name.mp4"));
-    test::makeClip(clip, QStringLiteral("testsrc"), 3, QSize(64, 48), rate);
-    ProcessRunner runner;
+    const QString clip = test::makeSampleMedia(dir.path(), kind);
     test::RecordingErrorReporter reporter;
-    QTEST(GetFrameRateOfVideo(runner, test::encoderPath(), clip, reporter), "expected");
-    QCOMPARE(GetFrameRateOfVideo(runner, test::encoderPath(),
-                                 dir.filePath(QStringLiteral("missing.mp4")), reporter),
-             QStringLiteral("25"));
-    QCOMPARE(GetFrameRateOfVideo(runner, QStringLiteral("/nonexistent/ffmpeg"), clip, reporter),
-             QStringLiteral("25"));
+    // The encoder's own "-i" report, read by the same rules, is what the rate must match.
+    const QString byTheEncoder =
+        ParseFrameRate(QString::fromUtf8(test::encoderDescription(clip)), reporter);
+    const QString inProcess = GetFrameRateOfVideo(InspectMedia(clip), reporter);
+    QCOMPARE(inProcess, byTheEncoder);
+    QTEST(inProcess, "expected");
     QVERIFY(reporter.reports.isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestFrameRate)
