@@ -17,7 +17,6 @@
 #include "platform/Rounding.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -81,19 +80,6 @@ QString failureReason(const ProcessOutcome& outcome) {
 void removeOutput(const QString& output, const QString& source) {
     if (FileExists(output) && !IsSameFile(output, source))
         KillFile(output);
-}
-
-// How long the source plays: the encoder's progress is measured against it.
-std::optional<double> sourceDurationSeconds(ProcessRunner& runner, const QString& encoderPath,
-                                            const QString& source) {
-    static const QRegularExpression duration(
-        QStringLiteral("Duration: (\\d+):(\\d+):(\\d+(?:\\.\\d+)?)"));
-    const ProcessOutcome probe = runner.ShellAndWait({encoderPath, {QStringLiteral("-i"), source}});
-    const QRegularExpressionMatch found = duration.match(QString::fromUtf8(probe.errorOutput));
-    if (!found.hasMatch())
-        return std::nullopt;
-    return found.captured(1).toDouble() * 3600 + found.captured(2).toDouble() * 60 +
-           found.captured(3).toDouble();
 }
 
 bool hasOutput(const QString& path) {
@@ -225,8 +211,12 @@ void BatchRun::stampFiles(BatchResult& result) {
             output = OutputPathFor(*source, options.SaveToFolder, options.OutputFolder);
         });
         run.step(EscapeText, [&] { escapedText = EscapeStampText(options.StampText); });
+        // The source's length is what the encoder's progress is measured against.
+        std::optional<double> duration;
         run.step(FrameRate, [&] {
-            frameRate = GetFrameRateOfVideo(InspectMedia(*source), m_host.errorReporter());
+            const MediaFacts facts = InspectMedia(*source);
+            frameRate = GetFrameRateOfVideo(facts, m_host.errorReporter());
+            duration = facts.durationSeconds;
         });
         if (!m_dryRun)
             run.step(RemoveOldOutput, [&] {
@@ -258,8 +248,7 @@ void BatchRun::stampFiles(BatchResult& result) {
         ProcessOutcome outcome;
         run.step(RunEncoder, [&] {
             ProgressRequest request{&bar, caption, value, m_host.entryCount()};
-            request.durationSeconds =
-                sourceDurationSeconds(m_runner, constants.encoderPath, *source);
+            request.durationSeconds = duration;
             request.onProgress = [&](double fraction, std::optional<double> secondsLeft) {
                 m_host.fileProgress(keys[i], fraction, secondsLeft);
             };
