@@ -198,6 +198,8 @@ void MainWindow::arrangeControls() {
     m_choicesArea->setWidget(choices);
     m_choicesArea->setWidgetResizable(true);
     m_choicesArea->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own: it scrolls to whichever choice has the focus.
+    m_choicesArea->setFocusPolicy(Qt::NoFocus);
     m_choicesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_choicesArea->setMinimumWidth(choices->minimumSizeHint().width() +
                                    m_choicesArea->verticalScrollBar()->sizeHint().width());

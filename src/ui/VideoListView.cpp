@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QUrl>
 
 namespace orvelle {
@@ -190,6 +192,19 @@ void VideoListView::dropEvent(QDropEvent* event) {
         else
             m_list.AddEntry(path);
     }
+}
+
+void VideoListView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The list shows that it has the focus even while it holds no entry to mark.
+    QPainter painter(viewport());
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = viewport()->rect();
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void VideoListView::resizeEvent(QResizeEvent* event) {
