@@ -103,8 +103,15 @@ void VideoList::exchangeTexts(int first, int second) {
     if (first == second || first < 0 || second < 0 || first >= count() || second >= count())
         return;
     std::swap(m_texts[m_keys[first]], m_texts[m_keys[second]]);
-    Q_EMIT dataChanged(index(first), index(first));
-    Q_EMIT dataChanged(index(second), index(second));
+    // A status says what happened to a file: it goes where the file goes.
+    const Status firstStatus = m_statuses.take(m_keys[first]);
+    const Status secondStatus = m_statuses.take(m_keys[second]);
+    if (!secondStatus.text.isEmpty())
+        m_statuses.insert(m_keys[first], secondStatus);
+    if (!firstStatus.text.isEmpty())
+        m_statuses.insert(m_keys[second], firstStatus);
+    Q_EMIT dataChanged(index(first), index(first, StatusColumn));
+    Q_EMIT dataChanged(index(second), index(second, StatusColumn));
 }
 
 std::optional<QString> VideoList::textOf(quint64 key) const {

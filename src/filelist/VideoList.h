@@ -35,7 +35,7 @@ public:
     // Removes every listed row; rows out of range are passed over.
     void removeRowsAt(QList<int> rows);
     void clear();
-    // Swaps the texts of two rows; nothing else moves.
+    // Swaps the texts of two rows, with their statuses; the keys stay.
     void exchangeTexts(int first, int second);
 
     int count() const { return int(m_keys.size()); }

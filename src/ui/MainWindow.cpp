@@ -170,6 +170,7 @@ void MainWindow::buildQueueControls() {
     m_videoListView = new VideoListView(
         m_videoList, [this] { return isBusy(); }, m_programFolder);
     m_videoListView->setObjectName(QStringLiteral("ListView1"));
+    m_videoList.setStatusHeaderText(QStringLiteral("Status"));
     m_progressBar = named<CaptionedProgressBar>("ProgressBar1");
     m_batchLine = named<QLabel>("BatchLine");
     m_addFilesButton = button("PushButton1", QStringLiteral("Add &Video File(s)"));

@@ -18,6 +18,8 @@
 #include <QStyleOptionFocusRect>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace orvelle {
 
 namespace {
@@ -27,8 +29,8 @@ QCursor dragCursorIn(const QString& programFolder) {
     return image.isNull() ? QCursor(Qt::ClosedHandCursor) : QCursor(image);
 }
 
-// The status column is as wide as a typical status of a file at work; longer ones are elided
-// and shown whole in their tooltip.
+// The status column is as wide as a typical status of a file at work, but takes at most two
+// fifths of a narrow list; longer ones are elided and shown whole in their tooltip.
 const QString kWidestStatus = QStringLiteral("stamping 100% \u00b7 about 59 min left");
 
 // The local paths a drag carries, or none when it carries anything else.
@@ -62,15 +64,11 @@ VideoListView::VideoListView(VideoList& list, std::function<bool()> isBusy,
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
-    header()->resizeSection(
-        VideoList::StatusColumn,
-        fontMetrics().horizontalAdvance(kWidestStatus) +
-            4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this));
     header()->resizeSection(VideoList::PathColumn, kColumnTwips * logicalDpiX() / 1440);
     header()->viewport()->installEventFilter(this);
-    connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
-        if (section == VideoList::PathColumn && m_headerPressed)
-            m_pathColumnSetByUser = true;
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (m_headerPressed)
+            m_columnsSetByUser = true;
     });
     setToolTip(
         QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
@@ -209,7 +207,7 @@ void VideoListView::paintEvent(QPaintEvent* event) {
 
 void VideoListView::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
-    fitPathColumn();
+    fitColumns();
 }
 
 bool VideoListView::eventFilter(QObject* watched, QEvent* event) {
@@ -222,11 +220,17 @@ bool VideoListView::eventFilter(QObject* watched, QEvent* event) {
     return QTreeView::eventFilter(watched, event);
 }
 
-void VideoListView::fitPathColumn() {
-    if (m_pathColumnSetByUser)
+void VideoListView::fitColumns() {
+    if (m_columnsSetByUser)
         return;
-    const int rest = viewport()->width() - header()->sectionSize(VideoList::StatusColumn);
-    header()->resizeSection(VideoList::PathColumn, qMax(header()->minimumSectionSize(), rest));
+    const int width = viewport()->width();
+    const int status =
+        std::min(fontMetrics().horizontalAdvance(kWidestStatus) +
+                     4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this),
+                 width * 2 / 5);
+    header()->resizeSection(VideoList::StatusColumn, status);
+    header()->resizeSection(VideoList::PathColumn,
+                            std::max(header()->minimumSectionSize(), width - status));
 }
 
 } // namespace orvelle

@@ -48,8 +48,8 @@ protected:
 
 private:
     void scrollNearEdges(int row, int y);
-    // Gives the path column the width the status column leaves, until the user sets one.
-    void fitPathColumn();
+    // The path column fills what the status column leaves, until the user widens either.
+    void fitColumns();
 
     VideoList& m_list;
     std::function<bool()> m_isBusy;
@@ -58,7 +58,7 @@ private:
     std::optional<quint64> m_dragKey;
     bool m_scansStopped = false;
     bool m_headerPressed = false;
-    bool m_pathColumnSetByUser = false;
+    bool m_columnsSetByUser = false;
 };
 
 } // namespace orvelle
