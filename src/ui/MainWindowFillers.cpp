@@ -44,7 +44,7 @@ void MainWindow::addFilesClicked() {
                             m_settings.ReadSetting(keys::LastFolder), m_outputFolderEdit->text()}));
     });
     if (!chosen.isEmpty())
-        m_settings.WriteSetting(keys::LastFileFolder, FolderOf(chosen.first()));
+        m_settings.WriteSetting(keys::LastFileFolder, QFileInfo(chosen.first()).absolutePath());
     if (chosen.size() == 1) {
         click.step(4, [&] { m_videoList.AddEntry(chosen.first()); });
     } else if (chosen.size() > 1) {
