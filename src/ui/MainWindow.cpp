@@ -477,8 +477,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        // The run ends the encoder, removes its partial output and ends without a message.
-        m_closing = true;
+        // The run ends the encoder, removes its partial output and, closing, shows nothing.
         m_run.requestStop();
     }
     m_closing = true;

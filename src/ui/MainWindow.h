@@ -148,10 +148,11 @@ private:
     // stopped by the close shows no message.
     bool m_closing = false;
 
+    // Since the last click that started a run: the second click of a double-click is no stop.
+    QElapsedTimer m_sinceStartClick;
     // The run under way, as the list and the line below the bar show it.
     struct RunView {
         QElapsedTimer clock;
-        QElapsedTimer sinceStart; // a second click of a double-click on Start is no stop
         int files = 0;
         int started = 0;
         double fileDone = 0;

@@ -16,11 +16,12 @@ namespace orvelle {
 void MainWindow::startStampingClicked() {
     if (m_run.isRunning()) {
         // The second click of a double-click that started the run does not stop it.
-        if (m_runView.sinceStart.elapsed() >= QApplication::doubleClickInterval())
+        if (!m_sinceStartClick.isValid() ||
+            m_sinceStartClick.elapsed() >= QApplication::doubleClickInterval())
             stopStamping();
         return;
     }
-    m_runView.sinceStart.start();
+    m_sinceStartClick.start();
     m_run.start();
 }
 
@@ -51,9 +52,7 @@ void MainWindow::showRunButton(bool running) {
 }
 
 void MainWindow::filesWaiting(const QList<quint64>& keys) {
-    const QElapsedTimer sinceStart = m_runView.sinceStart;
     m_runView = RunView();
-    m_runView.sinceStart = sinceStart;
     m_runView.files = int(keys.size());
     m_runView.clock.start();
     m_videoList.clearStatuses();

@@ -4,16 +4,12 @@ namespace orvelle::test {
 
 void ScriptedDialogs::message(const QString& title, const QString& text, Icon icon) {
     shown.append({title, text, icon});
-    if (onShow)
-        onShow();
 }
 
 bool ScriptedDialogs::messageWithAction(const QString& title, const QString& text,
                                         const QString& action) {
     shown.append({title, text, Icon::None});
     actionsOffered.append(action);
-    if (onShow)
-        onShow();
     return std::exchange(nextAction, false);
 }
 
@@ -21,8 +17,6 @@ bool ScriptedDialogs::askBetween(const QString&, const QString& text, const QStr
                                  const QString& second) {
     questions.append(text);
     answersOffered << first << second;
-    if (onShow)
-        onShow();
     return std::exchange(nextFirst, false);
 }
 

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace orvelle::test {
 
 // Records what would have been shown and answers as the test told it to. An answer left
@@ -56,8 +54,6 @@ public:
     bool nextAction = false;    // press that extra button next time
     QStringList answersOffered; // first, then second answer, per question between two
     bool nextFirst = false;     // choose the first answer next time
-    // Called when a message or question is shown, as the user would see it then.
-    std::function<void()> onShow;
 };
 
 } // namespace orvelle::test
