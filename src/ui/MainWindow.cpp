@@ -11,10 +11,10 @@
 #include "ui/Dialogs.h"
 #include "ui/VideoListView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -195,15 +195,19 @@ void MainWindow::arrangeControls() {
     grid->addWidget(m_saveOptionFrame, 4, 0, 1, 2);
     grid->addWidget(m_timeOptionFrame, 5, 0, 1, 2);
     grid->setRowStretch(6, 1);
-    m_choicesArea = named<QScrollArea>("ChoicesArea");
-    m_choicesArea->setWidget(choices);
-    m_choicesArea->setWidgetResizable(true);
-    m_choicesArea->setFrameShape(QFrame::NoFrame);
-    // Not a stop of its own: it scrolls to whichever choice has the focus.
-    m_choicesArea->setFocusPolicy(Qt::NoFocus);
-    m_choicesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_choicesArea->setMinimumWidth(choices->minimumSizeHint().width() +
-                                   m_choicesArea->verticalScrollBar()->sizeHint().width());
+    auto* choicesArea = named<QScrollArea>("ChoicesArea");
+    choicesArea->setWidget(choices);
+    choicesArea->setWidgetResizable(true);
+    choicesArea->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own: it scrolls to whichever choice gets the focus, however it comes.
+    choicesArea->setFocusPolicy(Qt::NoFocus);
+    connect(qApp, &QApplication::focusChanged, choicesArea, [choicesArea](QWidget*, QWidget* now) {
+        if (now && choicesArea->isAncestorOf(now))
+            choicesArea->ensureWidgetVisible(now);
+    });
+    choicesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    choicesArea->setMinimumWidth(choices->minimumSizeHint().width() +
+                                 choicesArea->verticalScrollBar()->sizeHint().width());
 
     auto* listButtons = new QGridLayout;
     listButtons->addWidget(m_addFilesButton, 0, 0);
@@ -218,7 +222,7 @@ void MainWindow::arrangeControls() {
     queue->addWidget(m_startStampingButton);
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(m_choicesArea);
+    layout->addWidget(choicesArea);
     layout->addLayout(queue, 1);
 
     // Tab follows the window from top to bottom, choices first.

@@ -21,7 +21,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollArea;
 
 namespace orvelle {
 
@@ -156,7 +155,6 @@ private:
         int files = 0;
         int started = 0;
         double fileDone = 0;
-        std::optional<double> fileSecondsLeft;
         int stamped = 0;
         int failed = 0;
         int skipped = 0;
@@ -200,7 +198,6 @@ private:
     QRadioButton* m_saveToFolderOption = nullptr;
     QRadioButton* m_saveBesideSourceOption = nullptr;
     QCheckBox* m_showMillisecondsBox = nullptr;
-    QScrollArea* m_choicesArea = nullptr;
     QLabel* m_batchLine = nullptr;
     ColorSwatch* m_boxColorSwatch = nullptr;
     ColorSwatch* m_fontColorSwatch = nullptr;

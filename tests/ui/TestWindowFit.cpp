@@ -4,6 +4,7 @@
 #include "support/WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -20,6 +21,14 @@ namespace {
 
 QRect availableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// Whether the middle of a control can be seen: not scrolled away nor cut off. A text box or a
+// list shows its content on its viewport.
+bool showsItsMiddle(QWidget* control) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    QWidget* surface = area ? area->viewport() : control;
+    return surface->visibleRegion().contains(surface->rect().center());
 }
 
 } // namespace
@@ -97,6 +106,16 @@ void TestWindowFit::smallestWindowReachesEverything() {
     QVERIFY(window.width() <= availableArea().width());
     QVERIFY(window.height() <= availableArea().height() / 2);
     everyControlReachable(window);
+
+    // The keyboard brings each control into view as it gets the focus.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.findChild<QWidget*>(QStringLiteral("PushButton2"))->setFocus();
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(showsItsMiddle(focused), qPrintable(focused->objectName()));
+    }
 }
 
 void TestWindowFit::placementIsRemembered() {
