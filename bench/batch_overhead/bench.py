@@ -3,6 +3,7 @@
 Usage: bench.py ORVELLE_CLI INSPECT_BENCH [ROUNDS]
 """
 import os
+import shlex
 import statistics
 import shutil
 import subprocess
@@ -32,20 +33,8 @@ def make_clips(folder, count, seconds, size):
 
 
 def split_command_line(line):
-    """Splits our command-line text: double quotes group, nothing is unescaped."""
-    parts, current, quoted = [], "", False
-    for c in line:
-        if c == '"':
-            quoted = not quoted
-        elif c == " " and not quoted:
-            if current:
-                parts.append(current)
-            current = ""
-        else:
-            current += c
-    if current:
-        parts.append(current)
-    return parts
+    """Splits a dry-run line: it is written for a POSIX shell."""
+    return shlex.split(line)
 
 
 def process_probe_ms(clips):

@@ -13,6 +13,9 @@ namespace orvelle {
 
 namespace {
 
+// More encoders at once than this only share the same processors more thinly.
+constexpr int kMostJobs = 64;
+
 std::optional<ColorValue> parseColor(QString text) {
     if (text.startsWith(QLatin1Char('#')))
         text.remove(0, 1);
@@ -33,10 +36,10 @@ std::optional<int> parseWhole(const QString& text, int low, int high) {
 
 // Options that take a value, by their name without dashes.
 const QStringList& valueOptions() {
-    static const QStringList names = {QStringLiteral("text"),     QStringLiteral("kind"),
-                                      QStringLiteral("position"), QStringLiteral("font"),
-                                      QStringLiteral("size"),     QStringLiteral("color"),
-                                      QStringLiteral("box"),      QStringLiteral("out")};
+    static const QStringList names = {
+        QStringLiteral("text"), QStringLiteral("kind"), QStringLiteral("position"),
+        QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("color"),
+        QStringLiteral("box"),  QStringLiteral("out"),  QStringLiteral("jobs")};
     return names;
 }
 
@@ -76,6 +79,13 @@ QString applyOption(CliOptions& options, const QString& name, const QString& val
             stamp.BoxColor = *color;
             stamp.BackgroundType = StampOptions::SolidBox;
         }
+    } else if (name == QStringLiteral("jobs")) {
+        const auto jobs = parseWhole(value, 1, kMostJobs);
+        if (!jobs)
+            return QStringLiteral("--jobs takes a number from 1 to %1, not \"%2\"")
+                .arg(kMostJobs)
+                .arg(value);
+        options.jobs = *jobs;
     } else if (name == QStringLiteral("out")) {
         stamp.SaveToFolder = true;
         stamp.OutputFolder = QFileInfo(value).absoluteFilePath();
@@ -89,6 +99,8 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
     CliOptions options;
     options.stamp = defaults;
     bool filesOnly = false;
+    bool kindGiven = false;
+    bool textGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (filesOnly || !argument.startsWith(QStringLiteral("--"))) {
@@ -124,11 +136,17 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
             options.error = applyOption(options, name, value);
             if (!options.error.isEmpty())
                 return options;
+            kindGiven = kindGiven || name == QStringLiteral("kind");
+            textGiven = textGiven || name == QStringLiteral("text");
         } else {
             options.error = QStringLiteral("unknown option %1").arg(argument);
             return options;
         }
     }
+    // A text of one's own is what kind 0 stamps: asking for one means that kind, whatever
+    // kind the window last saved.
+    if (textGiven && !kindGiven)
+        options.stamp.StampKind = 0;
     if (options.files.isEmpty() && !options.help && !options.version)
         options.error = QStringLiteral("no video files given");
     return options;
@@ -143,7 +161,7 @@ QString cliUsageText() {
                "Burns a text stamp into every FILE with the installed FFmpeg.\n"
                "Kind, place, font, size and colours default to the choices last saved by the\n"
                "Orvelle window; the options below override them.\n\n"
-               "  --text T        the stamp text for kind 0\n"
+               "  --text T        the stamp text; without --kind it means kind 0\n"
                "  --kind N        what to stamp, 0 to 15:\n") +
            kinds +
            QStringLiteral(
@@ -155,7 +173,8 @@ QString cliUsageText() {
                "                  (without it: the background last saved by the window)\n"
                "  --out DIR       save the results into DIR under their own names\n"
                "                  (without it: next to each source as NAME_Stamped.EXT)\n"
-               "  --dry-run       print each file's command line, one per line; stamp nothing\n"
+               "  --jobs N        stamp up to N files at once (default 1)\n"
+               "  --dry-run       print one sh command line per file; stamp nothing\n"
                "  --help          show this text\n"
                "  --version       show the version\n\n"
                "Progress goes to standard error.\n"

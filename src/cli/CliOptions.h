@@ -12,6 +12,8 @@ struct CliOptions {
     StampOptions stamp;
     QStringList files;
     bool dryRun = false;
+    // How many files are stamped at once.
+    int jobs = 1;
     bool help = false;
     bool version = false;
     // Set when the arguments are wrong: what is wrong, for the user.

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     ConsoleHost host(options.stamp, options.files, options.dryRun);
     BatchRun run(host);
     run.setDryRun(options.dryRun);
+    run.setJobs(options.jobs);
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app,
                      [&run] { run.requestStop(); });

@@ -1,6 +1,6 @@
 #include "engine/BatchHost.h"
 
-#include "engine/BatchRun.h"
+#include "engine/BatchResult.h"
 
 #include <QCoreApplication>
 

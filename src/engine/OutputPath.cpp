@@ -4,24 +4,28 @@
 
 namespace orvelle {
 
-QString StampedPathOf(const QString& path, PathStyle style) {
+QString JoinedOutputPath(const QString& source, bool saveToFolder, const QString& outputFolder,
+                         PathStyle style) {
+    const QString folder = saveToFolder ? outputFolder : FolderOf(source, style);
+    return CollapseBackslashes(folder + separatorOf(style) + FileNameOf(source, style), style);
+}
+
+QString StampedPathOf(const QString& path, int number, PathStyle style) {
+    const QString mark =
+        number < 2 ? QStringLiteral("_Stamped") : QStringLiteral("_Stamped_%1").arg(number);
     const QString extension = ExtensionOf(path);
     // A point that stands in a folder name is no extension of the file: naming the output
     // from it would put the output in another folder.
     if (extension.isEmpty() || extension.contains(separatorOf(style)))
-        return path + QStringLiteral("_Stamped");
-    return CollapseBackslashes(StripExtension(path) + QStringLiteral("_Stamped.") + extension,
-                               style);
+        return path + mark;
+    return CollapseBackslashes(StripExtension(path) + mark + QLatin1Char('.') + extension, style);
 }
 
 QString OutputPathFor(const QString& source, bool saveToFolder, const QString& outputFolder,
                       PathStyle style) {
-    const QString separator = separatorOf(style);
-    const QString folder = saveToFolder ? outputFolder : FolderOf(source, style);
-    const QString joined =
-        CollapseBackslashes(folder + separator + FileNameOf(source, style), style);
+    const QString joined = JoinedOutputPath(source, saveToFolder, outputFolder, style);
     if (joined == source || IsSameFile(joined, source))
-        return StampedPathOf(joined, style);
+        return StampedPathOf(joined, 1, style);
     return joined;
 }
 

@@ -2,29 +2,12 @@
 
 namespace orvelle {
 
-QString StampCommand::text() const {
-    QStringList parts;
-    for (const Piece& piece : m_pieces)
-        parts.append(piece.quoted ? QLatin1Char('"') + piece.text + QLatin1Char('"') : piece.text);
-    return parts.join(QLatin1Char(' '));
-}
-
-ProcessCommand StampCommand::processCommand() const {
-    ProcessCommand command;
-    if (m_pieces.isEmpty())
-        return command;
-    command.program = m_pieces.first().text;
-    for (qsizetype i = 1; i < m_pieces.size(); ++i)
-        command.arguments.append(m_pieces[i].text);
-    return command;
-}
-
 bool IsMp4Source(const QString& source) {
     return source.mid(source.lastIndexOf(QLatin1Char('.')) + 1).toUpper() == QStringLiteral("MP4");
 }
 
 QString StampFilter(const StampRunConstants& run, const StampOptions& options,
-                    const QString& escapedStampText, const QString& frameRate) {
+                    const QString& escapedStampText, const QString& frameRate, bool padToEven) {
     // yadif only touches frames marked interlaced, so progressive video passes unchanged.
     QString filter = QStringLiteral("yadif=deint=interlaced,drawtext=fontfile=") +
                      run.escapedFontFile + QStringLiteral(":text=") + escapedStampText +
@@ -34,25 +17,38 @@ QString StampFilter(const StampRunConstants& run, const StampOptions& options,
     if (options.BackgroundType == StampOptions::SolidBox)
         filter += QStringLiteral(":boxcolor=0x") + ColorToHex(options.BoxColor) +
                   QStringLiteral("@1:box=1");
+    // After the text, so the stamp is placed on the picture itself.
+    if (padToEven)
+        filter += QStringLiteral(",pad=ceil(iw/2)*2:ceil(ih/2)*2");
     return filter;
 }
 
-StampCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
-                               const StampOptions& options, const QString& escapedStampText,
-                               const QString& frameRate, const QString& output) {
+ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
+                                 const StampOptions& options, const QString& escapedStampText,
+                                 const QString& frameRate, const StampTarget& target) {
     const bool mp4 = IsMp4Source(source);
-    QList<StampCommand::Piece> pieces = {
-        {run.encoderPath, true}, {QStringLiteral("-i")}, {source, true}};
+    // Only errors on the error stream, so the last line that is not a generic one says why;
+    // no input is read and an existing file is replaced without a question, so the line
+    // also runs unattended from a shell.
+    QStringList arguments = {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+                             QStringLiteral("error"),    QStringLiteral("-y"),
+                             QStringLiteral("-i"),       source};
     if (mp4)
-        pieces += {{QStringLiteral("-crf")}, {QStringLiteral("23")}};
-    pieces +=
-        {{QStringLiteral("-vf")}, {StampFilter(run, options, escapedStampText, frameRate), true}};
+        arguments += {QStringLiteral("-crf"), QStringLiteral("23")};
+    arguments += {QStringLiteral("-vf"),
+                  StampFilter(run, options, escapedStampText, frameRate, target.padToEven)};
+    // Every frame keeps its own time: a variable-rate source gets no repeated or lost frames.
+    arguments += {QStringLiteral("-fps_mode"), QStringLiteral("passthrough")};
     if (mp4)
-        pieces += {{QStringLiteral("-preset")}, {QStringLiteral("ultrafast")}};
+        arguments += {QStringLiteral("-preset"), QStringLiteral("ultrafast")};
     else
-        pieces += {{QStringLiteral("-q:v")}, {QStringLiteral("1")}};
-    pieces += {{output, true}};
-    return StampCommand(std::move(pieces));
+        arguments += {QStringLiteral("-q:v"), QStringLiteral("1")};
+    if (run.encoderThreads > 0)
+        arguments += {QStringLiteral("-threads"), QString::number(run.encoderThreads)};
+    if (!target.container.isEmpty())
+        arguments += {QStringLiteral("-f"), target.container};
+    arguments.append(target.output);
+    return {run.encoderPath, arguments};
 }
 
 } // namespace orvelle

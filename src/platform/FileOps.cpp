@@ -32,13 +32,16 @@ void KillFile(const QString& path) {
         QFile::setPermissions(path, before);
 }
 
+std::optional<FileIdentity> FileIdentityOf(const QString& path) {
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
 bool IsSameFile(const QString& a, const QString& b) {
-    struct stat first {};
-    struct stat second {};
-    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &second) != 0)
-        return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const auto first = FileIdentityOf(a);
+    return first && first == FileIdentityOf(b);
 }
 
 } // namespace orvelle

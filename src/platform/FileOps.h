@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
+
+#include <optional>
 
 namespace orvelle {
 
@@ -10,6 +13,24 @@ bool FolderExists(const QString& path);
 // Removes the file, a read-only one too. Never acts on a folder, and leaves the permissions
 // of a file it could not remove as they were.
 void KillFile(const QString& path);
+// Which file a path names as the file system resolves it: one file has one identity,
+// whatever the spelling of its path, links included.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+        return a.device == b.device && a.inode == b.inode;
+    }
+};
+
+inline size_t qHash(const FileIdentity& identity, size_t seed = 0) {
+    return qHashMulti(seed, identity.device, identity.inode);
+}
+
+// Nothing when the path names nothing that exists.
+std::optional<FileIdentity> FileIdentityOf(const QString& path);
+
 // True when both paths name the same file as the file system resolves them (same device
 // and inode), whatever way the texts are written.
 bool IsSameFile(const QString& a, const QString& b);

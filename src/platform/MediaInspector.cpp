@@ -151,4 +151,10 @@ MediaFacts InspectMedia(const QString& path) {
     return facts;
 }
 
+QString ContainerForName(const QString& fileName) {
+    const AVOutputFormat* format =
+        av_guess_format(nullptr, QFile::encodeName(fileName).constData(), nullptr);
+    return format ? QString::fromLatin1(format->name) : QString();
+}
+
 } // namespace orvelle

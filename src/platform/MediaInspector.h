@@ -32,4 +32,8 @@ struct MediaFacts {
 // several threads at once.
 MediaFacts InspectMedia(const QString& path);
 
+// The container the encoder would write for a file of this name, chosen by its extension
+// as the encoder chooses it ("mp4", "matroska", "avi"); empty when the name says none.
+QString ContainerForName(const QString& fileName);
+
 } // namespace orvelle

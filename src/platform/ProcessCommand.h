@@ -25,8 +25,6 @@ struct ProcessOutcome {
     QByteArray errorOutput;
 
     bool succeeded() const { return started && !crashed && !stopped && exitCode == 0; }
-    // The last non-empty line of the error stream: what the program said when it gave up.
-    QString lastErrorLine() const;
 };
 
 } // namespace orvelle

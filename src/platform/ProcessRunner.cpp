@@ -6,9 +6,16 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 
 #include <algorithm>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 namespace orvelle {
 
@@ -18,6 +25,25 @@ namespace {
 constexpr qsizetype kErrorOutputLimit = 1024 * 1024;
 
 } // namespace
+
+struct ProcessRunner::Job {
+    explicit Job(const ProgressReport& report)
+        : progress(report.durationSeconds), onProgress(report.onProgress) {}
+
+    // Hands on what the encoder's report says once it moves.
+    void readReport() {
+        if (!progress.read(process.readAllStandardOutput()))
+            return;
+        if (const auto done = progress.fraction())
+            onProgress(*done, progress.secondsLeft(clock.elapsed() / 1000.0));
+    }
+
+    QProcess process;
+    ProcessOutcome outcome;
+    EncoderProgress progress;
+    std::function<void(double, std::optional<double>)> onProgress;
+    QElapsedTimer clock;
+};
 
 std::optional<int> creepingBarValue(int pollsPastNotice, std::optional<int> startValue,
                                     std::optional<int> fileCount) {
@@ -42,80 +68,69 @@ std::optional<int> creepingBarValue(int pollsPastNotice, std::optional<int> star
 ProcessRunner::ProcessRunner(std::chrono::milliseconds pollInterval, QObject* parent)
     : QObject(parent), m_pollInterval(pollInterval) {}
 
+ProcessRunner::~ProcessRunner() {
+    // Ends and reaps what still runs while the rest of the runner is there to hear of it.
+    stop();
+    m_jobs.clear();
+}
+
 ProcessOutcome ProcessRunner::ShellAndWait(const ProcessCommand& command) {
-    return run(command, {});
+    return ShellAndWaitProgress(command, {});
 }
 
 ProcessOutcome ProcessRunner::ShellAndWaitProgress(const ProcessCommand& command,
                                                    const ProgressRequest& progress) {
-    if (!progress.bar)
-        return run(command, {});
-    ProgressDisplay& bar = *progress.bar;
-    const QString separator = progress.caption.isEmpty() ? QString() : QStringLiteral(", ");
-    const auto onPoll = [&](int poll) {
-        if (poll < kPollsBeforeNotice)
-            return;
-        const int pastNotice = poll - kPollsBeforeNotice;
-        bar.setCaption(progress.caption + separator + QStringLiteral("Please wait.. ") +
-                       QString::number(pastNotice));
-        if (const auto value =
-                creepingBarValue(pastNotice, progress.startValue, progress.fileCount))
-            bar.setValue(*value);
-    };
-    EncoderProgress report(progress.durationSeconds);
-    QElapsedTimer clock;
-    clock.start();
-    const auto onOutput = [&](const QByteArray& piece) {
-        if (!report.read(piece))
-            return;
-        if (const auto done = report.fraction())
-            progress.onProgress(*done, report.secondsLeft(clock.elapsed() / 1000.0));
-    };
-    ProcessOutcome outcome = run(
-        command, onPoll, progress.onProgress ? onOutput : std::function<void(const QByteArray&)>());
-    if (outcome.started)
-        bar.setCaption(progress.caption.isEmpty() ? QStringLiteral("Progress Bar")
-                                                  : progress.caption);
-    return outcome;
+    start(command);
+    return waitForAny(progress).second;
 }
 
-void ProcessRunner::stop() {
-    m_stopRequested = true;
-    if (m_current)
-        m_current->kill();
-}
-
-ProcessOutcome ProcessRunner::run(const ProcessCommand& command,
-                                  const std::function<void(int)>& onPoll,
-                                  const std::function<void(const QByteArray&)>& onOutput) {
-    ProcessOutcome outcome;
-    QProcess process;
+int ProcessRunner::start(const ProcessCommand& command, ProgressReport report) {
+    const int number = ++m_lastNumber;
+    auto job = std::make_unique<Job>(report);
+    QProcess& process = job->process;
+    ProcessOutcome& outcome = job->outcome;
     process.setProgram(command.program);
     process.setArguments(command.arguments);
     // Nothing can answer a question the program asks: it reads end-of-file at once.
     process.setStandardInputFile(QProcess::nullDevice());
-    if (onOutput)
+    if (report.onProgress)
         QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
-                         [&] { onOutput(process.readAllStandardOutput()); });
+                         [reading = job.get()] { reading->readReport(); });
     else
         process.setStandardOutputFile(QProcess::nullDevice());
-    QObject::connect(&process, &QProcess::readyReadStandardError, &process, [&] {
+#ifdef Q_OS_LINUX
+    // A run that is killed takes its encoder with it, so nothing goes on writing unseen.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::raise(SIGKILL);
+    });
+#endif
+    QObject::connect(&process, &QProcess::readyReadStandardError, &process, [&process, &outcome] {
         outcome.errorOutput += process.readAllStandardError();
         if (outcome.errorOutput.size() > kErrorOutputLimit)
             outcome.errorOutput.remove(0, outcome.errorOutput.size() - kErrorOutputLimit);
     });
-
-    m_stopRequested = false;
+    QObject::connect(&process, &QProcess::finished, this, [this, number] {
+        m_ended.append(number);
+        if (m_waiting)
+            m_waiting->quit();
+    });
+    job->clock.start();
     process.start();
-    if (!process.waitForStarted(-1)) {
+    if (process.waitForStarted(-1)) {
+        outcome.started = true;
+    } else {
         outcome.exitCode = ProcessOutcome::kStartFailure;
-        return outcome;
+        m_ended.append(number);
     }
-    outcome.started = true;
-    m_current = &process;
+    m_jobs.emplace(number, std::move(job));
+    return number;
+}
 
+void ProcessRunner::waitForAnEnd(const std::function<void(int)>& onPoll) {
     QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer poll;
     int polls = 0;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -123,18 +138,52 @@ ProcessOutcome ProcessRunner::run(const ProcessCommand& command,
             onPoll(++polls);
     });
     poll.start(m_pollInterval);
-    if (process.state() != QProcess::NotRunning)
+    m_waiting = &loop;
+    if (m_ended.isEmpty())
         loop.exec();
-    poll.stop();
-    m_current = nullptr;
+    m_waiting = nullptr;
+}
 
-    outcome.errorOutput += process.readAllStandardError();
-    if (onOutput)
-        onOutput(process.readAllStandardOutput());
-    outcome.stopped = m_stopRequested;
-    outcome.crashed = process.exitStatus() == QProcess::CrashExit;
-    outcome.exitCode = process.exitCode();
-    return outcome;
+std::pair<int, ProcessOutcome> ProcessRunner::waitForAny(const ProgressRequest& progress) {
+    if (m_jobs.empty())
+        return {0, {}};
+    const QString separator = progress.caption.isEmpty() ? QString() : QStringLiteral(", ");
+    if (m_ended.isEmpty())
+        waitForAnEnd([&](int poll) {
+            if (!progress.bar || poll < kPollsBeforeNotice)
+                return;
+            const int pastNotice = poll - kPollsBeforeNotice;
+            progress.bar->setCaption(progress.caption + separator +
+                                     QStringLiteral("Please wait.. ") +
+                                     QString::number(pastNotice));
+            if (const auto value =
+                    creepingBarValue(pastNotice, progress.startValue, progress.fileCount))
+                progress.bar->setValue(*value);
+        });
+
+    const int number = m_ended.takeFirst();
+    const std::unique_ptr<Job> job = std::move(m_jobs.extract(number).mapped());
+    ProcessOutcome outcome = job->outcome;
+    if (outcome.started) {
+        outcome.errorOutput += job->process.readAllStandardError();
+        // The last of the report, "progress=end" among it, may come with the end.
+        if (job->onProgress)
+            job->readReport();
+        outcome.crashed = job->process.exitStatus() == QProcess::CrashExit;
+        outcome.exitCode = job->process.exitCode();
+        if (progress.bar)
+            progress.bar->setCaption(progress.caption.isEmpty() ? QStringLiteral("Progress Bar")
+                                                                : progress.caption);
+    }
+    return {number, outcome};
+}
+
+void ProcessRunner::stop() {
+    for (auto& [number, job] : m_jobs) {
+        job->outcome.stopped = true;
+        if (job->process.state() != QProcess::NotRunning)
+            job->process.kill();
+    }
 }
 
 } // namespace orvelle

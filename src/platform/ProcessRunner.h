@@ -3,12 +3,16 @@
 #include "platform/ProcessCommand.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QProcess>
+#include <QString>
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <utility>
+
+class QEventLoop;
 
 namespace orvelle {
 
@@ -20,16 +24,20 @@ struct ProgressRequest {
     QString caption;
     std::optional<int> startValue;
     std::optional<int> fileCount;
-    // With these, the encoder's own progress report (see EncoderProgress) is read against the
-    // source's length and handed on: the share done, 0 to 1, and the seconds still to go.
-    std::optional<double> durationSeconds = std::nullopt;
-    std::function<void(double fraction, std::optional<double> secondsLeft)> onProgress = {};
 };
 
-// Runs one process at a time and waits for it while the event loop keeps going, so a
-// window stays alive. The process's own end finishes the wait at once; the poll timer only
-// drives the "Please wait.. " counter and the creeping bar. The progress variant also reads
-// what the encoder reports of its progress, when it is asked to.
+// What an encoder started with EncoderProgress::reporting tells of its own progress, read
+// against the source's length and handed on as it comes: the share done, 0 to 1, and the
+// seconds still to go when they can be told.
+struct ProgressReport {
+    std::optional<double> durationSeconds;
+    std::function<void(double fraction, std::optional<double> secondsLeft)> onProgress;
+};
+
+// Runs processes and waits for them while the event loop keeps going, so a window stays
+// alive. A process's own end finishes the wait at once; the poll timer only drives the
+// "Please wait.. " counter and the creeping bar. An encoder's own progress report is read
+// when it is asked for.
 class ProcessRunner : public QObject {
     Q_OBJECT
 public:
@@ -38,24 +46,38 @@ public:
 
     explicit ProcessRunner(std::chrono::milliseconds pollInterval = std::chrono::milliseconds(100),
                            QObject* parent = nullptr);
+    ~ProcessRunner() override;
 
+    // One process, started and waited for, while no other process of this runner runs.
     ProcessOutcome ShellAndWait(const ProcessCommand& command);
     ProcessOutcome ShellAndWaitProgress(const ProcessCommand& command,
                                         const ProgressRequest& progress);
 
-    // Ends the process being waited for; its wait returns with `stopped` set.
+    // Several processes at once: start each, then collect them as they end.
+    // Starts a process and answers its number; one that cannot start has ended at once.
+    // With a report's handler, what the process writes on its standard output is read as the
+    // encoder's progress report; otherwise that output is thrown away.
+    int start(const ProcessCommand& command, ProgressReport report = {});
+    // Waits until one of the started processes has ended and answers its number and
+    // outcome; while none ends, `progress` shows the notice of ShellAndWaitProgress.
+    std::pair<int, ProcessOutcome> waitForAny(const ProgressRequest& progress = {});
+    // Started and not yet collected.
+    int running() const { return int(m_jobs.size()); }
+
+    // Ends every process; each wait for them answers with `stopped` set.
     void stop();
-    bool isBusy() const { return !m_current.isNull(); }
+    bool isBusy() const { return !m_jobs.empty(); }
 
 private:
-    // `onOutput`, when given, gets what the process writes on its standard output as it
-    // comes; otherwise that output is thrown away.
-    ProcessOutcome run(const ProcessCommand& command, const std::function<void(int)>& onPoll,
-                       const std::function<void(const QByteArray&)>& onOutput = {});
+    struct Job;
+
+    void waitForAnEnd(const std::function<void(int)>& onPoll);
 
     std::chrono::milliseconds m_pollInterval;
-    QPointer<QProcess> m_current;
-    bool m_stopRequested = false;
+    std::map<int, std::unique_ptr<Job>> m_jobs;
+    QList<int> m_ended;
+    int m_lastNumber = 0;
+    QEventLoop* m_waiting = nullptr;
 };
 
 // The bar's value after `pollsPastNotice` polls beyond the notice, or nothing when this

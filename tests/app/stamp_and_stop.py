@@ -36,12 +36,22 @@ def wait_for(what, condition, seconds):
     sys.exit(f"timed out waiting for {what}")
 
 
-def encoders_writing(path):
+def staged_prefix(output):
+    """A result is written under a hidden name beside its final one until it is good."""
+    return f".{os.path.basename(output)}.orvelle-"
+
+
+def staged_files(output):
+    folder = os.path.dirname(output)
+    return [name for name in os.listdir(folder) if name.startswith(staged_prefix(output))]
+
+
+def encoders_writing(output):
     found = 0
     for pid in os.listdir("/proc"):
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                if path.encode() in cmdline.read():
+                if staged_prefix(output).encode() in cmdline.read():
                     found += 1
         except OSError:
             pass
@@ -82,10 +92,11 @@ def main():
     focus(screen, main_window)
 
     keys.press("Alt_L", "s")
-    wait_for("the run to write the queued video's output", lambda: os.path.exists(output), 60)
+    wait_for("an encoder to write the queued video's result",
+             lambda: encoders_writing(output) == 1, 60)
     keys.press("Escape")
     wait_for("the encoder to end", lambda: encoders_writing(output) == 0, 30)
-    wait_for("the unfinished output to go", lambda: not os.path.exists(output), 30)
+    wait_for("the unfinished result to go", lambda: not staged_files(output), 30)
 
     # The end message: a second window of the program, which Return closes.
     message = wait_for("the end message",
@@ -108,8 +119,8 @@ def main():
         sys.exit("the program did not end after its window was closed")
     if code != 0:
         sys.exit(f"the program ended with code {code}")
-    if not os.path.exists(clip) or os.path.exists(output):
-        sys.exit("the source is gone or an output was left behind")
+    if not os.path.exists(clip) or os.path.exists(output) or staged_files(output):
+        sys.exit("the source is gone or a result was left behind")
     print("started with Alt+S on the video given, stopped with Esc, closed; ended with code 0")
 
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 // Drives the real orvelle-cli program.
@@ -17,9 +18,13 @@ private Q_SLOTS:
     void wrongUsage_data();
     void wrongUsage();
     void help();
-    void dryRunPrintsAndWritesNothing();
+    void dryRunIsAJobList_data();
+    void dryRunIsAJobList();
     void exitStatus();
-    void stopEndsTheEncoderAndRemovesPartialOutput();
+    void stopEndsTheEncoderAndKeepsTheEarlierResult_data();
+    void stopEndsTheEncoderAndKeepsTheEarlierResult();
+    void jobsStampAsOneAtATime();
+    void encoderDiesWithAKilledRun();
     void savedChoicesAreTheDefaults();
     void oneEncoderStartPerFile();
     void parallelJobsMatchOneRun();
@@ -34,6 +39,9 @@ private:
     runCli(const QStringList& arguments,
            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
+    // Starts a long encode and answers once its hidden result is being written.
+    bool startLongEncode(QProcess& process, int jobs = 1);
+    static QByteArray frameSums(const QString& path);
 
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<QTemporaryDir> m_config;
@@ -81,6 +89,8 @@ void TestCli::wrongUsage_data() {
     QTest::newRow("size zero") << QStringList{QStringLiteral("--size"), QStringLiteral("0"),
                                               QStringLiteral("a.mp4")}
                                << "--size";
+    QTest::newRow("no jobs") << QStringList{QStringLiteral("--jobs=0"), QStringLiteral("a.mp4")}
+                             << "--jobs";
     QTest::newRow("unknown option")
         << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.mp4")} << "--bogus";
     QTest::newRow("missing value")
@@ -100,25 +110,65 @@ void TestCli::help() {
     const Finished finished = runCli({QStringLiteral("--help")});
     QCOMPARE(finished.code, 0);
     for (const char* option : {"--text", "--kind", "--position", "--font", "--size", "--color",
-                               "--box", "--out", "--dry-run"})
+                               "--box", "--out", "--jobs", "--dry-run"})
         QVERIFY2(finished.out.contains(QLatin1String(option)), option);
 }
 
-void TestCli::dryRunPrintsAndWritesNothing() {
-    const QString a = clip(QStringLiteral("a.mp4"));
-    const QString b = clip(QStringLiteral("b b.avi"));
-    const Finished finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--box=FFFFFF"),
-                                      QStringLiteral("a.mp4"), QStringLiteral("b b.avi")});
-    QCOMPARE(finished.code, 0);
-    const QStringList lines = finished.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].contains(QStringLiteral(" -i \"") + a + QStringLiteral("\" -crf 23 -vf ")),
-             qPrintable(lines[0]));
-    QVERIFY(lines[0].endsWith(QStringLiteral("-preset ultrafast \"") +
-                              m_dir->filePath(QStringLiteral("a_Stamped.mp4\""))));
-    QVERIFY(lines[1].contains(QStringLiteral("boxcolor=0xFFFFFF@1:box=1\" -q:v 1 \"")));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);
-    QVERIFY(QFile::exists(b));
+void TestCli::dryRunIsAJobList_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QStringList{QStringLiteral("a.mp4"), QStringLiteral("b b.avi")}
+                           << QStringLiteral("Hello");
+    QTest::newRow("line breaks and quotes in the text")
+        << QStringList{QStringLiteral("a.mp4"), QStringLiteral("c.mkv")}
+        << QStringLiteral("It's \"10:30\"\n$HOME `id` \\ 100%\n");
+    QTest::newRow("control characters in the text")
+        << QStringList{QStringLiteral("a.mp4")} << QStringLiteral("tab\there\x1b[31m red\r");
+    QTest::newRow("awkward file names")
+        << QStringList{QStringLiteral("it's \"$x\".mp4"), QStringLiteral("two\nlines.mov"),
+                       QStringLiteral("-dash;&|.avi")}
+        << QStringLiteral("Name");
+}
+
+void TestCli::dryRunIsAJobList() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, text);
+    for (const QString& file : files)
+        clip(file);
+    QDir dir(m_dir->path());
+    QVERIFY(dir.mkdir(QStringLiteral("by sh")) && dir.mkdir(QStringLiteral("by cli")));
+    const QStringList look = {QStringLiteral("--font"), QStringLiteral("DejaVu Sans"),
+                              QStringLiteral("--box=FFFFFF"), QStringLiteral("--text"), text};
+
+    const Finished dry = runCli(look +
+                                QStringList{QStringLiteral("--dry-run"), QStringLiteral("--out"),
+                                            QStringLiteral("by sh"), QStringLiteral("--")} +
+                                files);
+    QCOMPARE(dry.code, 0);
+    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden).size(), files.size());
+    QVERIFY(QDir(dir.filePath(QStringLiteral("by sh"))).isEmpty());
+    QVERIFY(dry.out.endsWith(QLatin1Char('\n')));
+    const QStringList lines = dry.out.chopped(1).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), files.size());
+    for (const QString& line : lines) {
+        QProcess sh;
+        sh.setWorkingDirectory(m_dir->path());
+        sh.setStandardInputFile(QProcess::nullDevice());
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+        QVERIFY(sh.waitForFinished(60000));
+        QVERIFY2(sh.exitCode() == 0, sh.readAllStandardError().constData());
+    }
+
+    const Finished real = runCli(
+        look +
+        QStringList{QStringLiteral("--out"), QStringLiteral("by cli"), QStringLiteral("--")} +
+        files);
+    QVERIFY2(real.code == 0, qPrintable(real.err));
+    for (const QString& file : files) {
+        const QByteArray expected = frameSums(dir.filePath(QStringLiteral("by cli/") + file));
+        QCOMPARE(expected.count("\n0,"), 3);
+        QCOMPARE(frameSums(dir.filePath(QStringLiteral("by sh/") + file)), expected);
+    }
 }
 
 void TestCli::exitStatus() {
@@ -140,24 +190,149 @@ void TestCli::exitStatus() {
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("good_Stamped.mp4"))));
 }
 
-void TestCli::stopEndsTheEncoderAndRemovesPartialOutput() {
-    // Big enough that the encoder is still writing when the stop arrives.
-    clip(QStringLiteral("long.avi"), 1500, QSize(1280, 720));
-    const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
-    QProcess process;
+QByteArray TestCli::frameSums(const QString& path) {
+    QByteArray sums;
+    const int code = orvelle::test::runEncoder({QStringLiteral("-i"), path, QStringLiteral("-f"),
+                                                QStringLiteral("framemd5"), QStringLiteral("-")},
+                                               &sums);
+    return code == 0 ? sums : QByteArray();
+}
+
+bool TestCli::startLongEncode(QProcess& process, int jobs) {
+    // Big enough that the encoders are still writing when the test acts.
+    QStringList arguments = {QStringLiteral("--jobs"), QString::number(jobs)};
+    for (int i = 0; i < jobs; ++i) {
+        const QString name =
+            i == 0 ? QStringLiteral("long.avi") : QStringLiteral("long%1.avi").arg(i);
+        if (i == 0)
+            clip(name, 1500, QSize(1280, 720));
+        else
+            QFile::copy(m_dir->filePath(QStringLiteral("long.avi")), m_dir->filePath(name));
+        arguments.append(name);
+    }
     process.setWorkingDirectory(m_dir->path());
-    process.start(QStringLiteral(ORVELLE_CLI_PROGRAM), {QStringLiteral("long.avi")});
-    QVERIFY(process.waitForStarted());
-    const bool writing = QTest::qWaitFor([&] { return QFileInfo(output).size() > 0; }, 120000);
-    if (!writing || process.state() != QProcess::Running)
+    process.start(QStringLiteral(ORVELLE_CLI_PROGRAM), arguments);
+    if (!process.waitForStarted())
+        return false;
+    QDir dir(m_dir->path());
+    const QStringList hidden = {QStringLiteral(".long*.orvelle-*")};
+    return QTest::qWaitFor(
+               [&] {
+                   const QFileInfoList staged =
+                       dir.entryInfoList(hidden, QDir::Files | QDir::Hidden);
+                   return staged.size() == jobs &&
+                          std::all_of(staged.cbegin(), staged.cend(),
+                                      [](const QFileInfo& file) { return file.size() > 0; });
+               },
+               120000) &&
+           process.state() == QProcess::Running;
+}
+
+void TestCli::stopEndsTheEncoderAndKeepsTheEarlierResult_data() {
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one at a time") << 1;
+    QTest::newRow("two at once") << 2;
+}
+
+void TestCli::stopEndsTheEncoderAndKeepsTheEarlierResult() {
+    QFETCH(int, jobs);
+    const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
+    QFile earlier(output);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier result");
+    earlier.close();
+    QProcess process;
+    if (!startLongEncode(process, jobs))
         QSKIP("the encode ended before it could be stopped");
     ::kill(pid_t(process.processId()), SIGTERM);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
-    QVERIFY(!QFile::exists(output));
-    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("long.avi"))));
-    QCOMPARE(QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-f"), output}), 1);
+    QVERIFY(process.readAllStandardError().endsWith("Stopped.\n"));
+    QStringList left = {QStringLiteral("long.avi"), QStringLiteral("long_Stamped.avi")};
+    if (jobs == 2)
+        left.insert(1, QStringLiteral("long1.avi"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), left);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("an earlier result"));
+    QCOMPARE(QProcess::execute(QStringLiteral("pgrep"),
+                               {QStringLiteral("-f"), m_dir->filePath(QStringLiteral(".long"))}),
+             1);
+}
+
+void TestCli::jobsStampAsOneAtATime() {
+    const QStringList files = {QStringLiteral("a.mp4"),      QStringLiteral("b.avi"),
+                               QStringLiteral("broken.mp4"), QStringLiteral("c.mov"),
+                               QStringLiteral("d d.mp4"),    QStringLiteral("e.avi")};
+    for (const QString& file : files) {
+        if (file == QStringLiteral("broken.mp4")) {
+            QFile broken(m_dir->filePath(file));
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("not a video");
+        } else {
+            clip(file, 5);
+        }
+    }
+    QDir dir(m_dir->path());
+    QVERIFY(dir.mkdir(QStringLiteral("one")) && dir.mkdir(QStringLiteral("three")));
+    const QStringList look = {QStringLiteral("--font"), QStringLiteral("DejaVu Sans"),
+                              QStringLiteral("--kind"), QStringLiteral("4")};
+    const Finished one =
+        runCli(look + QStringList{QStringLiteral("--out"), QStringLiteral("one")} + files);
+    const Finished three = runCli(look +
+                                  QStringList{QStringLiteral("--jobs"), QStringLiteral("3"),
+                                              QStringLiteral("--out"), QStringLiteral("three")} +
+                                  files);
+    QCOMPARE(one.code, 1);
+    QCOMPARE(three.code, one.code);
+    // The same progress lines, the same end message and failure list.
+    QCOMPARE(three.err, one.err);
+    QVERIFY2(
+        one.err.contains(QStringLiteral("Done.\n\n1 file could not be stamped:\nbroken.mp4: ")),
+        qPrintable(one.err));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("three"))).entryList(QDir::Files | QDir::Hidden),
+             QDir(dir.filePath(QStringLiteral("one"))).entryList(QDir::Files | QDir::Hidden));
+    for (const QString& file : files) {
+        if (file == QStringLiteral("broken.mp4"))
+            continue;
+        const QByteArray expected = frameSums(dir.filePath(QStringLiteral("one/") + file));
+        QCOMPARE(expected.count("\n0,"), 5);
+        QCOMPARE(frameSums(dir.filePath(QStringLiteral("three/") + file)), expected);
+    }
+}
+
+void TestCli::encoderDiesWithAKilledRun() {
+    QProcess process;
+    if (!startLongEncode(process))
+        QSKIP("the encode ended before the run could be killed");
+    QProcess children;
+    children.start(QStringLiteral("pgrep"),
+                   {QStringLiteral("-P"), QString::number(process.processId())});
+    QVERIFY(children.waitForFinished());
+    const qint64 encoder = children.readAllStandardOutput().trimmed().toLongLong();
+    QVERIFY(encoder > 0);
+    ::kill(pid_t(process.processId()), SIGKILL);
+    QVERIFY(process.waitForFinished(10000));
+    // Gone, or a zombie waiting for whoever adopted it: either way it writes no more.
+    const auto ended = [&] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(encoder));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray fields = stat.readAll();
+        return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    QVERIFY(QTest::qWaitFor(ended, 2000));
+
+    // The killed run's hidden file stays until the next run in that folder clears it.
+    QVERIFY(
+        !QDir(m_dir->path())
+             .entryList({QStringLiteral(".long_Stamped.avi.orvelle-*")}, QDir::Files | QDir::Hidden)
+             .isEmpty());
+    clip(QStringLiteral("short.mp4"));
+    QCOMPARE(runCli({QStringLiteral("short.mp4")}).code, 0);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("long.avi"), QStringLiteral("short.mp4"),
+                          QStringLiteral("short_Stamped.mp4")}));
 }
 
 void TestCli::savedChoicesAreTheDefaults() {
@@ -179,6 +354,11 @@ void TestCli::savedChoicesAreTheDefaults() {
                        QStringLiteral("Upper-left"), QStringLiteral("--kind"), QStringLiteral("0"),
                        QStringLiteral("--text"), QStringLiteral("Hi"), QStringLiteral("a.mp4")});
     QVERIFY2(finished.out.contains(QStringLiteral(":text=Hi:rate=25:fontsize=30:")),
+             qPrintable(finished.out));
+    // A text of one's own without a kind is stamped as it is, not the saved kind's text.
+    finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--text"),
+                       QStringLiteral("Hello"), QStringLiteral("a.mp4")});
+    QVERIFY2(finished.out.contains(QStringLiteral(":text=Hello:rate=25:")),
              qPrintable(finished.out));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/OutputPath.h"
 #include "engine/Placement.h"
 #include "engine/StampCommand.h"
+#include "platform/ShellQuoting.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ private Q_SLOTS:
     void outputNeverNamesTheSourceWrittenAnotherWay();
     void fourForms_data();
     void fourForms();
-    void argumentsComeFromTheSamePieces();
+    void argumentsStandAsBuilt();
     void escapingOfTheReadableExample();
 };
 
@@ -159,27 +160,26 @@ void TestStampCommand::fourForms_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("background");
     QTest::addColumn<QString>("expected");
+    const QString start = QStringLiteral("/usr/bin/ffmpeg -nostdin -loglevel error -y -i ");
     const QString filter = QStringLiteral(
-        "\"yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:x=(w-tw): "
+        "'yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:x=(w-tw): "
         "y=h-(1*lh):fontsize=24:fontcolor=0xFFFFFF");
     const QString box = QStringLiteral(":boxcolor=0x000000@1:box=1");
+    const QString timing = QStringLiteral("' -fps_mode passthrough ");
     QTest::newRow("mp4 transparent")
         << "/v/clip.mp4" << 1
-        << QStringLiteral("\"/usr/bin/ffmpeg\" -i \"/v/clip.mp4\" -crf 23 -vf ") + filter +
-               QStringLiteral("\" -preset ultrafast \"/v/clip_Stamped.mp4\"");
+        << start + QStringLiteral("/v/clip.mp4 -crf 23 -vf ") + filter + timing +
+               QStringLiteral("-preset ultrafast /v/clip_Stamped.mp4");
     QTest::newRow("mp4 box") << "/v/clip.mp4" << 2
-                             << QStringLiteral(
-                                    "\"/usr/bin/ffmpeg\" -i \"/v/clip.mp4\" -crf 23 -vf ") +
-                                    filter + box +
-                                    QStringLiteral("\" -preset ultrafast \"/v/clip_Stamped.mp4\"");
-    QTest::newRow("other transparent")
-        << "/v/clip.avi" << 1
-        << QStringLiteral("\"/usr/bin/ffmpeg\" -i \"/v/clip.avi\" -vf ") + filter +
-               QStringLiteral("\" -q:v 1 \"/v/clip_Stamped.avi\"");
+                             << start + QStringLiteral("/v/clip.mp4 -crf 23 -vf ") + filter + box +
+                                    timing +
+                                    QStringLiteral("-preset ultrafast /v/clip_Stamped.mp4");
+    QTest::newRow("other transparent") << "/v/clip.avi" << 1
+                                       << start + QStringLiteral("/v/clip.avi -vf ") + filter +
+                                              timing + QStringLiteral("-q:v 1 /v/clip_Stamped.avi");
     QTest::newRow("other box") << "/v/clip.avi" << 2
-                               << QStringLiteral("\"/usr/bin/ffmpeg\" -i \"/v/clip.avi\" -vf ") +
-                                      filter + box +
-                                      QStringLiteral("\" -q:v 1 \"/v/clip_Stamped.avi\"");
+                               << start + QStringLiteral("/v/clip.avi -vf ") + filter + box +
+                                      timing + QStringLiteral("-q:v 1 /v/clip_Stamped.avi");
 }
 
 void TestStampCommand::fourForms() {
@@ -192,27 +192,27 @@ void TestStampCommand::fourForms() {
     const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"),
                                 PlacementText(QStringLiteral("Lower-right")),
                                 EscapeFontFile(QStringLiteral("/f/Arial.ttf")), 24};
-    const StampCommand command =
+    const ProcessCommand command =
         BuildStampCommand(run, source, options, EscapeStampText(QStringLiteral("Hello")),
-                          QStringLiteral("25"), OutputPathFor(source, false, {}));
-    QTEST(command.text(), "expected");
+                          QStringLiteral("25"), {OutputPathFor(source, false, {}), {}, false});
+    QTEST(ShellCommandLine(command), "expected");
 }
 
-void TestStampCommand::argumentsComeFromTheSamePieces() {
+void TestStampCommand::argumentsStandAsBuilt() {
     StampOptions options;
     const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"), QString(),
                                 EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
     const QString source = QStringLiteral("/v/-odd \"name\".mp4");
-    const ProcessCommand command =
-        BuildStampCommand(run, source, options, EscapeStampText(QStringLiteral("x")),
-                          QStringLiteral("25"), QStringLiteral("/o/out.mp4"))
-            .processCommand();
+    const ProcessCommand command = BuildStampCommand(
+        run, source, options, EscapeStampText(QStringLiteral("x")), QStringLiteral("25"),
+        {QStringLiteral("/o/out"), QStringLiteral("matroska"), true});
     QCOMPARE(command.program, QStringLiteral("/usr/bin/ffmpeg"));
-    QCOMPARE(command.arguments.size(), 9);
-    QCOMPARE(command.arguments.at(0), QStringLiteral("-i"));
-    QCOMPARE(command.arguments.at(1), source);
-    QVERIFY(command.arguments.at(5).contains(QStringLiteral(":rate=25:fontsize=24")));
-    QCOMPARE(command.arguments.last(), QStringLiteral("/o/out.mp4"));
+    QCOMPARE(command.arguments.mid(4, 2), (QStringList{QStringLiteral("-i"), source}));
+    QVERIFY(command.arguments.at(9).contains(QStringLiteral(":rate=25:fontsize=24")));
+    QVERIFY(command.arguments.at(9).endsWith(QStringLiteral(",pad=ceil(iw/2)*2:ceil(ih/2)*2")));
+    QCOMPARE(
+        command.arguments.mid(command.arguments.size() - 3),
+        (QStringList{QStringLiteral("-f"), QStringLiteral("matroska"), QStringLiteral("/o/out")}));
 }
 
 void TestStampCommand::escapingOfTheReadableExample() {

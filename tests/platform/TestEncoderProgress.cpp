@@ -79,16 +79,14 @@ void TestEncoderProgress::runnerHandsOnTheReport() {
     ProcessRunner runner(1ms);
     test::RecordingProgress bar;
     Fractions seen;
-    ProgressRequest request{&bar, QStringLiteral("Processing: a.mp4"), 50, 2};
-    request.durationSeconds = 2.0;
-    request.onProgress = [&](double fraction, std::optional<double>) { seen.append(fraction); };
-    const ProcessOutcome outcome = runner.ShellAndWaitProgress(
-        {QStringLiteral("/bin/sh"),
-         {QStringLiteral("-c"),
-          QStringLiteral("printf 'out_time_us=500000\\nprogress=continue\\n'; sleep 0.2; "
-                         "printf 'out_time_us=1500000\\nprogress=continue\\n'; sleep 0.2; "
-                         "printf 'progress=end\\n'")}},
-        request);
+    runner.start({QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("printf 'out_time_us=500000\\nprogress=continue\\n'; sleep 0.2; "
+                                  "printf 'out_time_us=1500000\\nprogress=continue\\n'; sleep 0.2; "
+                                  "printf 'progress=end\\n'")}},
+                 {2.0, [&](double fraction, std::optional<double>) { seen.append(fraction); }});
+    const ProcessOutcome outcome =
+        runner.waitForAny({&bar, QStringLiteral("Processing: a.mp4"), 50, 2}).second;
     QVERIFY(outcome.succeeded());
     // Pieces that arrive together are handed on once, at the later position.
     QVERIFY(!seen.isEmpty());

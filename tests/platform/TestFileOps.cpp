@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace orvelle;
 
@@ -13,6 +17,8 @@ private Q_SLOTS:
     void existence();
     void killFileRemovesReadOnlyFile();
     void killFileIsQuietOnFailure();
+    void killFileLeavesWhatItCannotRemove_data();
+    void killFileLeavesWhatItCannotRemove();
     void sameFileThroughOtherForms();
 
 private:
@@ -50,6 +56,52 @@ void TestFileOps::killFileIsQuietOnFailure() {
     KillFile(QString());
     KillFile(dir.path()); // a folder is no file: nothing happens
     QVERIFY(QFileInfo(dir.path()).isDir());
+}
+
+void TestFileOps::killFileLeavesWhatItCannotRemove_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("read-only file in a read-only folder") << "out_Stamped.mp4" << false << false;
+    QTest::newRow("read-only folder named like the output") << "" << false << false;
+    QTest::newRow("read-only file in a writable folder") << "out_Stamped.mp4" << true << true;
+}
+
+void TestFileOps::killFileLeavesWhatItCannotRemove() {
+    QFETCH(QString, target);
+    QFETCH(bool, folderWritable);
+    QFETCH(bool, removed);
+    // Root may remove anything: the removal runs as an unprivileged user who owns the files.
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody)
+        QSKIP("needs root to hand the files to the unprivileged user \"nobody\"");
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    const QString folder = dir.filePath(QStringLiteral("out.mp4_Stamped.mp4"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString inside = touch(folder + QStringLiteral("/out_Stamped.mp4"));
+    const QString path = target.isEmpty() ? folder : inside;
+    const auto fileMode = QFileDevice::ReadOwner | QFileDevice::ReadOther;
+    const auto folderMode = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                            (folderWritable ? QFileDevice::WriteOwner : QFileDevice::Permissions());
+    for (const QString& owned : {folder, inside})
+        QCOMPARE(::chown(QFile::encodeName(owned).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    QVERIFY(QFile::setPermissions(inside, fileMode));
+    QVERIFY(QFile::setPermissions(folder, folderMode));
+
+    const int code = QProcess::execute(QStringLiteral("setpriv"),
+                                       {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                                        QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                                        QStringLiteral("--clear-groups"),
+                                        QStringLiteral(ORVELLE_KILLFILE_HELPER), path});
+    QCOMPARE(code, 0);
+    QCOMPARE(QFileInfo::exists(inside), !removed);
+    QVERIFY(QFileInfo(folder).isDir());
+    constexpr auto shown = QFileDevice::Permissions(0x7077);
+    QCOMPARE(QFile::permissions(folder) & shown, folderMode);
+    if (!removed)
+        QCOMPARE(QFile::permissions(inside) & shown, fileMode);
 }
 
 void TestFileOps::sameFileThroughOtherForms() {

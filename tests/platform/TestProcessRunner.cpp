@@ -1,6 +1,7 @@
 #include "platform/ProcessRunner.h"
 #include "support/RecordingProgress.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void creepingValues();
     void quickProcessLeavesCaptionAlone();
     void stopEndsTheProcess();
+    void severalAtOnce();
+    void stopEndsEveryProcess();
 };
 
 void TestProcessRunner::exitCodes_data() {
@@ -77,7 +80,7 @@ void TestProcessRunner::errorStreamIsKept() {
     ProcessRunner runner(1ms);
     const ProcessOutcome outcome =
         runner.ShellAndWait(shell(QStringLiteral("echo first >&2; echo 'last words' >&2; exit 1")));
-    QCOMPARE(outcome.lastErrorLine(), QStringLiteral("last words"));
+    QCOMPARE(outcome.errorOutput, QByteArray("first\nlast words\n"));
     QVERIFY(!outcome.succeeded());
 }
 
@@ -162,6 +165,45 @@ void TestProcessRunner::stopEndsTheProcess() {
     const ProcessOutcome outcome = runner.ShellAndWait(shell(QStringLiteral("sleep 30")));
     QVERIFY(outcome.stopped);
     QVERIFY(!outcome.succeeded());
+    QVERIFY(!runner.isBusy());
+}
+
+void TestProcessRunner::severalAtOnce() {
+    // Each process ends only once all three have started: run one after another, they
+    // would never end.
+    QTemporaryDir dir;
+    const QString started = dir.filePath(QStringLiteral("started"));
+    const QString script =
+        QStringLiteral("echo x >> '%1'; while [ $(wc -l < '%1') -lt 3 ]; do sleep 0.02; done; "
+                       "exit %2");
+    ProcessRunner runner(1ms);
+    QList<int> numbers;
+    for (int code : {3, 4, 5})
+        numbers.append(runner.start(shell(script.arg(started).arg(code))));
+    QCOMPARE(runner.running(), 3);
+    // The deadline: stopped processes fail the test instead of hanging it.
+    QTimer::singleShot(10s, &runner, [&] { runner.stop(); });
+    QMap<int, int> codes;
+    for (int i = 0; i < 3; ++i) {
+        const auto [number, outcome] = runner.waitForAny();
+        QVERIFY(outcome.started && !outcome.stopped);
+        codes.insert(number, outcome.exitCode);
+    }
+    QCOMPARE(codes.keys(), numbers);
+    QCOMPARE(codes.values(), (QList<int>{3, 4, 5}));
+    QVERIFY(!runner.isBusy());
+}
+
+void TestProcessRunner::stopEndsEveryProcess() {
+    ProcessRunner runner(1ms);
+    runner.start(shell(QStringLiteral("sleep 30")));
+    runner.start(shell(QStringLiteral("sleep 30")));
+    QTimer::singleShot(50ms, &runner, [&] { runner.stop(); });
+    for (int i = 0; i < 2; ++i) {
+        const ProcessOutcome outcome = runner.waitForAny().second;
+        QVERIFY(outcome.stopped);
+        QVERIFY(!outcome.succeeded());
+    }
     QVERIFY(!runner.isBusy());
 }
 

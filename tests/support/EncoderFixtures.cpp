@@ -82,6 +82,15 @@ QSize frameSize(const QString& path) {
     return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
 }
 
+QList<qint64> frameTimes(const QString& path) {
+    QList<qint64> times;
+    const QStringList lines = probeValue(path, QStringLiteral("frame=pts_time"))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        times.append(qRound64(line.trimmed().toDouble() * 1000));
+    return times;
+}
+
 double channelMean(const QByteArray& rgb, const QSize& size, const QRect& area, int channel) {
     if (rgb.size() < size.width() * size.height() * 3 || area.isEmpty())
         return -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -18,6 +19,8 @@ QByteArray decodeFrame(const QString& path, const QString& filter = {});
 // The frame count and size the encoder's probe reports.
 int frameCount(const QString& path);
 QSize frameSize(const QString& path);
+// When each frame of the first video stream is shown, in milliseconds from the start.
+QList<qint64> frameTimes(const QString& path);
 // Runs the encoder with the arguments and answers its exit code; stderr goes to `errors`.
 int runEncoder(const QStringList& arguments, QByteArray* output = nullptr,
                QByteArray* errors = nullptr);

@@ -22,13 +22,27 @@ using namespace orvelle;
 
 namespace {
 
-// Processes whose command line names `path`: an encoder still writing it.
-int processesNaming(const QString& path) {
+// A result is written under a hidden name beside its final one until it is known to be good.
+QString stagedPrefix(const QString& output) {
+    return QStringLiteral(".") + QFileInfo(output).fileName() + QStringLiteral(".orvelle-");
+}
+
+// The hidden file an encoder is writing for `output`, if there is one.
+QString stagedFileOf(const QString& output) {
+    const QFileInfo final(output);
+    const QStringList staged = final.dir().entryList({stagedPrefix(output) + QLatin1Char('*')},
+                                                     QDir::Files | QDir::Hidden);
+    return staged.isEmpty() ? QString() : final.dir().filePath(staged.first());
+}
+
+// Processes whose command line names the hidden file of `output`: an encoder still writing it.
+int encodersWriting(const QString& output) {
     int found = 0;
     QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (processes.hasNext()) {
         QFile cmdline(processes.next() + QStringLiteral("/cmdline"));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(path.toUtf8()))
+        if (cmdline.open(QIODevice::ReadOnly) &&
+            cmdline.readAll().contains(stagedPrefix(output).toUtf8()))
             ++found;
     }
     return found;
@@ -126,7 +140,7 @@ void TestStartStamping::runActingWhileWriting(test::WindowFixture& f, const QStr
     *acted = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, &f.window(), [&] {
-        if (!*acted && QFileInfo(output).size() > 0) {
+        if (!*acted && QFileInfo(stagedFileOf(output)).size() > 0) {
             *acted = true;
             during();
         }
@@ -266,7 +280,7 @@ void TestStartStamping::escStopsTheEncoderAndKeepsTheList() {
         [&] {
             QCOMPARE(f.control<QPushButton>("PushButton2")->text(),
                      QStringLiteral("&Stop Stamping"));
-            encodersWhenPressed = processesNaming(output);
+            encodersWhenPressed = encodersWriting(output);
             QTest::keyClick(&window, Qt::Key_Escape);
         },
         &pressed);
@@ -275,7 +289,8 @@ void TestStartStamping::escStopsTheEncoderAndKeepsTheList() {
         QSKIP("the encode ended before Esc could be pressed");
     QCOMPARE(encodersWhenPressed, 1);
     QVERIFY(!window.batchRun().isRunning());
-    QCOMPARE(processesNaming(output), 0);
+    QCOMPARE(encodersWriting(output), 0);
+    QVERIFY(stagedFileOf(output).isEmpty());
     QVERIFY(!QFile::exists(output));
     QCOMPARE(window.videoList().paths(), files);
     QCOMPARE(window.videoList().statusAt(0), QStringLiteral("stopped"));
@@ -285,8 +300,9 @@ void TestStartStamping::escStopsTheEncoderAndKeepsTheList() {
              QStringList{QStringLiteral("Done.\n0 stamped before the stop, 0 failed, 3 not "
                                         "stamped.")});
     QVERIFY(f.dialogs.actionsOffered.isEmpty());
-    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*_Stamped*")}, QDir::Files),
-             QStringList());
+    QCOMPARE(
+        QDir(m_dir->path()).entryList({QStringLiteral("*_Stamped*")}, QDir::Files | QDir::Hidden),
+        QStringList());
 }
 
 void TestStartStamping::startButtonStopsARun() {
@@ -345,7 +361,8 @@ void TestStartStamping::closingDuringARunAsksFirst() {
         QSKIP("the encode ended before the window could be closed");
     QVERIFY(!window.isVisible());
     QVERIFY(!window.batchRun().isRunning());
-    QCOMPARE(processesNaming(output), 0);
+    QCOMPARE(encodersWriting(output), 0);
+    QVERIFY(stagedFileOf(output).isEmpty());
     QVERIFY(!QFile::exists(output));
     QVERIFY(f.dialogs.texts().isEmpty());
 }
@@ -355,7 +372,8 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
     MainWindow& window = f.reopen();
     const QString good = clip(QStringLiteral("good.mp4"), 750, QSize(640, 360));
     const QString bad = brokenClip(QStringLiteral("bad.mp4"));
-    window.videoList().AddEntries({good, bad});
+    const QString last = clip(QStringLiteral("last.mp4"), 100, QSize(640, 360));
+    window.videoList().AddEntries({good, bad, last});
     f.control<QRadioButton>("Option9")->click();
     StatusRecorder statuses(window.videoList());
     QStringList batchLines;
@@ -394,14 +412,15 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
             return text.startsWith(start) && text.endsWith(end);
         });
     };
-    QVERIFY2(batchLines.contains(QStringLiteral("file 1 of 2")),
+    QCOMPARE(statuses.shown.value(last).last(), QStringLiteral("stamped"));
+    QVERIFY2(batchLines.contains(QStringLiteral("file 1 of 3")),
              qPrintable(batchLines.join(QLatin1Char('|'))));
-    QVERIFY(shownLine(QStringLiteral("file 1 of 2 \u00b7 "), QStringLiteral(" left")));
-    QVERIFY(shownLine(QStringLiteral("file 2 of 2 \u00b7 "), QStringLiteral(" left")));
+    QVERIFY(shownLine(QStringLiteral("file 1 of 3 \u00b7 "), QStringLiteral(" left")));
+    QVERIFY(shownLine(QStringLiteral("file 3 of 3 \u00b7 "), QStringLiteral(" left")));
     QVERIFY(line->text().isEmpty());
     QCOMPARE(f.dialogs.texts().size(), 1);
     QVERIFY(f.dialogs.texts()[0].startsWith(
-        QStringLiteral("Done.\n1 stamped, 1 failed.\n\n1 file could not be stamped:\nbad.mp4: ")));
+        QStringLiteral("Done.\n2 stamped, 1 failed.\n\n1 file could not be stamped:\nbad.mp4: ")));
 }
 
 void TestStartStamping::percentSignsInANameAreShownAsThey() {
