@@ -59,7 +59,10 @@ qint64 scanTime(const QString& tree, orvelle::VideoList& list, qint64& longestPa
     orvelle::EventPump keepAlive;
     orvelle::ScanFolderForFiles(
         tree, QStringLiteral("mp4"), [&](const QStringList& batch) { list.AddEntries(batch); },
-        std::ref(keepAlive));
+        [&] {
+            keepAlive();
+            return true;
+        });
     QCoreApplication::processEvents();
     const qint64 elapsed = timer.elapsed();
     longestPause = std::max(longestPause, sinceTick.elapsed());

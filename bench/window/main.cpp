@@ -1,5 +1,7 @@
-// Start-up time of the main window, 100,000 AddEntry calls, one removal and "Clear List" at
-// that size, and peak memory. Runs offscreen; the settings go to a temporary folder.
+// Start-up time of the main window, 100,000 AddEntry calls, one removal, every entry marked
+// waiting as a run starts, the removal of half the list selected at once, and "Clear List" at
+// that size, and peak memory. The list has its status column. Runs offscreen; the settings go
+// to a temporary folder.
 #include "PeakMemory.h"
 #include "filelist/VideoList.h"
 #include "settings/SettingsStore.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +48,23 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     const qint64 removeMs = timer.elapsed();
 
+    QList<quint64> keys;
+    for (int i = 0; i < window.videoList().count(); ++i)
+        keys.append(window.videoList().keyAt(i));
+    timer.restart();
+    window.filesWaiting(keys);
+    QCoreApplication::processEvents();
+    const qint64 waitingMs = timer.elapsed();
+
+    const int half = window.videoList().count() / 2;
+    list->selectionModel()->select(
+        QItemSelection(window.videoList().index(0), window.videoList().index(half - 1)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    timer.restart();
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    const qint64 removeHalfMs = timer.elapsed();
+
     timer.restart();
     window.findChild<QPushButton*>(QStringLiteral("PushButton7"))->click();
     QCoreApplication::processEvents();
@@ -53,10 +73,13 @@ int main(int argc, char** argv) {
     std::printf("start-up to window shown: %lld ms (target under 500)\n"
                 "AddEntry x %d: %lld ms (target under 1000)\n"
                 "removal of one entry: %lld ms (target under 100)\n"
+                "%d entries marked waiting: %lld ms (target under 100)\n"
+                "removal of %d selected entries: %lld ms (target under 100)\n"
                 "Clear List: %lld ms (target under 100)\n"
                 "peak memory: %.1f MB (target under 150)\n",
                 static_cast<long long>(startupMs), count, static_cast<long long>(addMs),
-                static_cast<long long>(removeMs), static_cast<long long>(clearMs),
-                peakMemoryKb() / 1024.0);
+                static_cast<long long>(removeMs), int(keys.size()),
+                static_cast<long long>(waitingMs), half, static_cast<long long>(removeHalfMs),
+                static_cast<long long>(clearMs), peakMemoryKb() / 1024.0);
     return 0;
 }

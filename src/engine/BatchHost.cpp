@@ -1,5 +1,7 @@
 #include "engine/BatchHost.h"
 
+#include "engine/BatchResult.h"
+
 #include <QCoreApplication>
 
 namespace orvelle {
@@ -9,5 +11,18 @@ void BatchHost::processEvents() {
 }
 
 void BatchHost::announceCommand(const QString&) {}
+
+void BatchHost::filesWaiting(const QList<quint64>&) {}
+
+void BatchHost::fileStarted(quint64) {}
+
+void BatchHost::fileProgress(quint64, double, std::optional<double>) {}
+
+void BatchHost::fileFinished(quint64, FileStatus, const QString&) {}
+
+void BatchHost::showDoneMessage(const QString& text, const BatchResult& result) {
+    if (!result.stopped)
+        showMessage(text);
+}
 
 } // namespace orvelle

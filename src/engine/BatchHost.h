@@ -2,6 +2,7 @@
 
 #include "engine/StampOptions.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -10,6 +11,10 @@ namespace orvelle {
 
 class ErrorReporter;
 class ProgressDisplay;
+struct BatchResult;
+
+// Where a queued file stands in a run.
+enum class FileStatus { Waiting, Stamping, Stamped, Failed, Renamed, Skipped, Stopped };
 
 // What a batch run needs from whoever runs it: the window, the command-line program or a
 // test. The run reads the choices at fixed moments, so changes made during a run reach
@@ -39,6 +44,20 @@ public:
 
     // Each file's command line, just before it runs (or instead, in a dry run).
     virtual void announceCommand(const QString& commandLine);
+
+    // What happens to each file, for a host that shows it; by default nothing. The run first
+    // names the files it is going to stamp, then starts them one by one. Progress is the share
+    // of the file done, 0 to 1, with the seconds still to go when they can be told. A file
+    // ends Stamped (detail: the output), Renamed (the name its output got), Failed or Skipped
+    // (why), or Stopped.
+    virtual void filesWaiting(const QList<quint64>& keys);
+    virtual void fileStarted(quint64 key);
+    virtual void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft);
+    virtual void fileFinished(quint64 key, FileStatus status, const QString& detail);
+
+    // The message at the end of a run that reached its files; by default shown as it is,
+    // and not at all after a stop.
+    virtual void showDoneMessage(const QString& text, const BatchResult& result);
 };
 
 } // namespace orvelle

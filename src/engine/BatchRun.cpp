@@ -10,6 +10,7 @@
 #include "engine/StampCommand.h"
 #include "engine/StampDrawing.h"
 #include "platform/EncoderLocator.h"
+#include "platform/EncoderProgress.h"
 #include "platform/FileOps.h"
 #include "platform/FontLocator.h"
 #include "platform/GuardedProcedure.h"
@@ -177,6 +178,7 @@ void BatchRun::stampFiles(BatchResult& result) {
                               stageOutput(run, plan, *turn) && buildCommand(run, plan, *turn);
         if (!prepared) {
             plan.failures.insert(i, failureOf(turn->source, turn->failure));
+            m_host.fileFinished(turn->key, FileStatus::Failed, plan.failures[i].reason);
             continue;
         }
         m_host.announceCommand(ShellCommandLine(turn->command));
@@ -186,8 +188,10 @@ void BatchRun::stampFiles(BatchResult& result) {
             continue;
         }
         // A stop that came while this file was being prepared ends the run here.
-        if (m_stopRequested)
+        if (m_stopRequested) {
+            m_host.fileFinished(turn->key, FileStatus::Stopped, QString());
             break;
+        }
         startEncoder(run, plan, std::move(*turn));
     }
     while (m_runner.running() > 0)
@@ -238,6 +242,7 @@ bool BatchRun::prepareRun(GuardedProcedure& run, RunPlan& plan, BatchResult& res
                     key, *source,
                     OutputPathFor(*source, plan.options.SaveToFolder, plan.options.OutputFolder));
         }
+        m_host.filesWaiting(plan.keys);
     });
     result.ran = true;
     return true;
@@ -254,6 +259,7 @@ std::optional<BatchRun::FileTurn> BatchRun::beginFile(GuardedProcedure& run, con
     if (!source)
         return std::nullopt;
     turn.source = *source;
+    m_host.fileStarted(turn.key);
     ProgressDisplay& bar = m_host.progress();
     run.step(ProgressValue, [&] {
         const int count = std::max(1, m_host.entryCount());
@@ -350,7 +356,13 @@ bool BatchRun::buildCommand(GuardedProcedure& run, const RunPlan& plan, FileTurn
 void BatchRun::startEncoder(GuardedProcedure& run, RunPlan& plan, FileTurn turn) {
     plan.waiting = {&m_host.progress(), turn.caption, turn.value, m_host.entryCount()};
     run.step(RunEncoder, [&] {
-        const int number = m_runner.start(turn.command);
+        // The encoder's own report, against the source's length, is how far the file has come.
+        ProgressReport report{turn.facts.durationSeconds,
+                              [this, key = turn.key](double done, std::optional<double> left) {
+                                  m_host.fileProgress(key, done, left);
+                              }};
+        const int number =
+            m_runner.start(EncoderProgress::reporting(turn.command), std::move(report));
         plan.encoding.emplace(number, std::move(turn));
     });
 }
@@ -366,13 +378,20 @@ void BatchRun::finishOne(GuardedProcedure& run, RunPlan& plan, BatchResult& resu
                                     turn.frameRate.toInt());
     if (problem.isEmpty() && turn.staged->commit()) {
         ++result.stamped;
-        if (turn.output != turn.expected)
+        const bool renamed = turn.output != turn.expected;
+        if (renamed)
             plan.renamed.insert(turn.index, {turn.source, turn.output});
+        m_host.fileFinished(turn.key, renamed ? FileStatus::Renamed : FileStatus::Stamped,
+                            turn.output);
+    } else if (ended.second.stopped) {
+        // Not a failure of the file: the user ended the run.
+        m_host.fileFinished(turn.key, FileStatus::Stopped, QString());
     } else {
         if (problem.isEmpty())
             problem =
                 QStringLiteral("the result could not be put in place: ") + turn.staged->error();
         plan.failures.insert(turn.index, failureOf(turn.source, problem));
+        m_host.fileFinished(turn.key, FileStatus::Failed, plan.failures[turn.index].reason);
     }
     plan.encoding.erase(found);
 }
@@ -383,8 +402,7 @@ void BatchRun::finishRun(GuardedProcedure& run, const RunPlan& plan, const Batch
     run.step(DefaultPointer, [&] { m_host.setBusy(false); });
     run.step(ResetValue, [&] { bar.setValue(0); });
     run.step(ResetCaption, [&] { bar.setCaption(QStringLiteral("Progress Bar")); });
-    if (!m_stopRequested)
-        run.step(Done, [&] { m_host.showMessage(DoneMessage(result)); });
+    run.step(Done, [&] { m_host.showDoneMessage(DoneMessage(result), result); });
 }
 
 } // namespace orvelle

@@ -118,8 +118,8 @@ void walkTree(const QString& folder, const KeepAlive& keepAlive,
             if (!HasOddCharacters(name))
                 queue.append(current + name + QLatin1Char('/'));
         onFolder(current, listing.files);
-        if (keepAlive)
-            keepAlive();
+        if (keepAlive && !keepAlive())
+            return;
     }
 }
 

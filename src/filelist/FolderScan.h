@@ -8,8 +8,9 @@
 namespace orvelle {
 
 // Called often during a scan so the window keeps answering; it decides itself how often
-// it actually handles events.
-using KeepAlive = std::function<void()>;
+// it actually handles events. The scan ends early, after the folder it has just read, when
+// it answers false.
+using KeepAlive = std::function<bool()>;
 
 // The folder and every folder below it, level by level: the folder itself, then its
 // children, then grandchildren; within a level by parent, then by name. Each folder ends

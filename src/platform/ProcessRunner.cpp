@@ -1,8 +1,10 @@
 #include "platform/ProcessRunner.h"
 
+#include "platform/EncoderProgress.h"
 #include "platform/ProgressDisplay.h"
 #include "platform/Rounding.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -25,8 +27,22 @@ constexpr qsizetype kErrorOutputLimit = 1024 * 1024;
 } // namespace
 
 struct ProcessRunner::Job {
+    explicit Job(const ProgressReport& report)
+        : progress(report.durationSeconds), onProgress(report.onProgress) {}
+
+    // Hands on what the encoder's report says once it moves.
+    void readReport() {
+        if (!progress.read(process.readAllStandardOutput()))
+            return;
+        if (const auto done = progress.fraction())
+            onProgress(*done, progress.secondsLeft(clock.elapsed() / 1000.0));
+    }
+
     QProcess process;
     ProcessOutcome outcome;
+    EncoderProgress progress;
+    std::function<void(double, std::optional<double>)> onProgress;
+    QElapsedTimer clock;
 };
 
 std::optional<int> creepingBarValue(int pollsPastNotice, std::optional<int> startValue,
@@ -68,16 +84,20 @@ ProcessOutcome ProcessRunner::ShellAndWaitProgress(const ProcessCommand& command
     return waitForAny(progress).second;
 }
 
-int ProcessRunner::start(const ProcessCommand& command) {
+int ProcessRunner::start(const ProcessCommand& command, ProgressReport report) {
     const int number = ++m_lastNumber;
-    auto job = std::make_unique<Job>();
+    auto job = std::make_unique<Job>(report);
     QProcess& process = job->process;
     ProcessOutcome& outcome = job->outcome;
     process.setProgram(command.program);
     process.setArguments(command.arguments);
     // Nothing can answer a question the program asks: it reads end-of-file at once.
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
+    if (report.onProgress)
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
+                         [reading = job.get()] { reading->readReport(); });
+    else
+        process.setStandardOutputFile(QProcess::nullDevice());
 #ifdef Q_OS_LINUX
     // A run that is killed takes its encoder with it, so nothing goes on writing unseen.
     const pid_t parent = ::getpid();
@@ -97,6 +117,7 @@ int ProcessRunner::start(const ProcessCommand& command) {
         if (m_waiting)
             m_waiting->quit();
     });
+    job->clock.start();
     process.start();
     if (process.waitForStarted(-1)) {
         outcome.started = true;
@@ -145,6 +166,9 @@ std::pair<int, ProcessOutcome> ProcessRunner::waitForAny(const ProgressRequest& 
     ProcessOutcome outcome = job->outcome;
     if (outcome.started) {
         outcome.errorOutput += job->process.readAllStandardError();
+        // The last of the report, "progress=end" among it, may come with the end.
+        if (job->onProgress)
+            job->readReport();
         outcome.crashed = job->process.exitStatus() == QProcess::CrashExit;
         outcome.exitCode = job->process.exitCode();
         if (progress.bar)

@@ -26,9 +26,18 @@ struct ProgressRequest {
     std::optional<int> fileCount;
 };
 
+// What an encoder started with EncoderProgress::reporting tells of its own progress, read
+// against the source's length and handed on as it comes: the share done, 0 to 1, and the
+// seconds still to go when they can be told.
+struct ProgressReport {
+    std::optional<double> durationSeconds;
+    std::function<void(double fraction, std::optional<double> secondsLeft)> onProgress;
+};
+
 // Runs processes and waits for them while the event loop keeps going, so a window stays
 // alive. A process's own end finishes the wait at once; the poll timer only drives the
-// "Please wait.. " counter and the creeping bar.
+// "Please wait.. " counter and the creeping bar. An encoder's own progress report is read
+// when it is asked for.
 class ProcessRunner : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +55,9 @@ public:
 
     // Several processes at once: start each, then collect them as they end.
     // Starts a process and answers its number; one that cannot start has ended at once.
-    int start(const ProcessCommand& command);
+    // With a report's handler, what the process writes on its standard output is read as the
+    // encoder's progress report; otherwise that output is thrown away.
+    int start(const ProcessCommand& command, ProgressReport report = {});
     // Waits until one of the started processes has ended and answers its number and
     // outcome; while none ends, `progress` shows the notice of ShellAndWaitProgress.
     std::pair<int, ProcessOutcome> waitForAny(const ProgressRequest& progress = {});

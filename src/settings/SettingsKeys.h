@@ -26,6 +26,14 @@ inline const QString FontUnderLine = QStringLiteral("FontUnderLine");
 inline const QString Snapshot = QStringLiteral("Snapshot");
 inline const QString Extension = QStringLiteral("Extension");
 inline const QString LastFolder = QStringLiteral("LastFolder");
+// The folder of the files last chosen with the file dialog, where it opens next.
+inline const QString LastFileFolder = QStringLiteral("LastFileFolder");
+// Where the window was and how large, in the screen's own coordinates, when it was closed.
+inline const QString WindowLeft = QStringLiteral("Window Left");
+inline const QString WindowTop = QStringLiteral("Window Top");
+inline const QString WindowWidth = QStringLiteral("Window Width");
+inline const QString WindowHeight = QStringLiteral("Window Height");
+inline const QString WindowMaximized = QStringLiteral("Window Maximized");
 
 namespace defaults {
 inline const QString Position = QStringLiteral("Lower-right");

@@ -35,6 +35,16 @@ QString SettingsStore::ReadSetting(const QString& key, int defaultValue) const {
 
 void SettingsStore::WriteSetting(const QString& key, const QString& value) {
     m_settings->setValue(groupKey(key), value);
+    m_settings->sync();
+    if (m_settings->status() == QSettings::NoError || m_writeFailed)
+        return;
+    m_writeFailed = true;
+    if (m_onWriteFailure)
+        m_onWriteFailure(m_settings->fileName());
+}
+
+void SettingsStore::setWriteFailureHandler(std::function<void(const QString& file)> handler) {
+    m_onWriteFailure = std::move(handler);
 }
 
 } // namespace orvelle

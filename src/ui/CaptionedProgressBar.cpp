@@ -7,7 +7,12 @@ CaptionedProgressBar::CaptionedProgressBar(QWidget* parent) : QProgressBar(paren
     QProgressBar::setValue(0);
     setTextVisible(true);
     setAlignment(Qt::AlignCenter);
-    setFormat(QStringLiteral("Progress Bar"));
+    setCaption(QStringLiteral("Progress Bar"));
+}
+
+void CaptionedProgressBar::setCaption(const QString& caption) {
+    m_caption = caption;
+    update();
 }
 
 } // namespace orvelle

@@ -6,7 +6,8 @@
 
 namespace orvelle {
 
-// The window's progress bar, showing its caption as its text.
+// The window's progress bar, showing its caption as its text, exactly as given: a file name
+// with "%p" or "%v" in it is not a format.
 class CaptionedProgressBar : public QProgressBar, public ProgressDisplay {
     Q_OBJECT
 public:
@@ -14,8 +15,12 @@ public:
 
     int value() const override { return QProgressBar::value(); }
     void setValue(int value) override { QProgressBar::setValue(value); }
-    QString caption() const override { return format(); }
-    void setCaption(const QString& caption) override { setFormat(caption); }
+    QString caption() const override { return m_caption; }
+    void setCaption(const QString& caption) override;
+    QString text() const override { return m_caption; }
+
+private:
+    QString m_caption;
 };
 
 } // namespace orvelle

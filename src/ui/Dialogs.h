@@ -17,21 +17,29 @@ public:
     virtual ~Dialogs() = default;
     // A message with one OK button; returns when it is closed.
     virtual void message(const QString& title, const QString& text, Icon icon) = 0;
+    // A message with OK and one more button labelled `action`; true when that one was pressed.
+    virtual bool messageWithAction(const QString& title, const QString& text,
+                                   const QString& action) = 0;
+    // A question with two answers, given as button labels; true for the first. Closing the
+    // box answers the second.
+    virtual bool askBetween(const QString& title, const QString& text, const QString& first,
+                            const QString& second) = 0;
     // Nothing when the user cancels.
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
     // The chosen folder without a trailing separator (a root keeps its own); empty when
     // the user cancels.
     virtual QString chooseFolder(const QString& prompt, const QString& start) = 0;
-    // Full paths of the chosen files; empty when the user cancels.
-    virtual QStringList openFiles(const QString& title, const QString& filter) = 0;
+    // Full paths of the chosen files, browsing from `start`; empty when the user cancels.
+    virtual QStringList openFiles(const QString& title, const QString& filter,
+                                  const QString& start) = 0;
     // A line of text; nothing when the user cancels.
     virtual std::optional<QString> askText(const QString& title, const QString& prompt,
                                            const QString& initial) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool askYesNo(const QString& title, const QString& text) = 0;
-    // Shows a folder in the desktop's file browser.
-    virtual void openFolder(const QString& folder) = 0;
+    // Shows a folder in the desktop's file browser; false when nothing could open it.
+    virtual bool openFolder(const QString& folder) = 0;
 };
 
 } // namespace orvelle

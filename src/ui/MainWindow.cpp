@@ -12,17 +12,23 @@
 #include "ui/StampPreview.h"
 #include "ui/VideoListView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace orvelle {
@@ -43,6 +49,13 @@ QGroupBox* frame(const char* name, const QString& caption, QLayout* content) {
     return box;
 }
 
+// Return on a focused push button presses it, as Space does.
+QPushButton* button(const char* name, const QString& caption) {
+    auto* pushButton = named<QPushButton>(name, caption);
+    pushButton->setAutoDefault(true);
+    return pushButton;
+}
+
 } // namespace
 
 MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString& programFolder,
@@ -53,14 +66,23 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
       m_settings(settings), m_dialogs(dialogs), m_reporter(dialogs), m_run(*this),
       m_handPointer(Qt::PointingHandCursor) {
     setObjectName(QStringLiteral("Form1"));
+    m_settings.setWriteFailureHandler([this](const QString& file) {
+        // Said after the change that found it is done, never in the middle of typing.
+        QMetaObject::invokeMethod(
+            this, [this, file] { settingsNotWritable(file); }, Qt::QueuedConnection);
+    });
     buildControls();
+    describeControls();
     connectHandlers();
     connectPreview();
     installHoverPointer();
     Form_Load();
+    restorePlacement();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    m_settings.setWriteFailureHandler({});
+}
 
 void MainWindow::buildControls() {
     buildStampTextFrames();
@@ -72,117 +94,204 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::buildStampTextFrames() {
-    m_fontButton = named<QPushButton>("PushButton6", QStringLiteral("Change Font"));
+    m_fontButton = button("PushButton6", QStringLiteral("Change &Font"));
     auto* fontLayout = new QVBoxLayout;
     fontLayout->addWidget(m_fontButton);
-    m_fontFrame = frame("Frame3", QStringLiteral("Font Style and Size"), fontLayout);
+    m_fontFrame = frame("Frame3", QStringLiteral("Font St&yle and Size"), fontLayout);
 
     m_stampTextEdit = named<QPlainTextEdit>("Text5");
+    // Tab moves on: a stamp never holds a typed tab.
+    m_stampTextEdit->setTabChangesFocus(true);
+    m_stampTextEdit->installEventFilter(this);
     m_stampTextEdit->setPlainText(QStringLiteral("AAaaBBbbCCcc\n"));
     auto* textLayout = new QVBoxLayout;
     textLayout->addWidget(m_stampTextEdit);
-    m_stampTextFrame = frame("Frame7", QStringLiteral("Stamp Text"), textLayout);
+    m_stampTextFrame = frame("Frame7", QStringLiteral("Stamp Te&xt"), textLayout);
 
     m_stampKindBox = named<QComboBox>("Combo6");
-    m_helpButton = named<QPushButton>("PushButton11", QStringLiteral("Help"));
+    m_helpButton = button("PushButton11", QStringLiteral("&Help"));
     auto* kindLayout = new QHBoxLayout;
     kindLayout->addWidget(m_stampKindBox, 1);
     kindLayout->addWidget(m_helpButton);
     m_stampKindFrame =
-        frame("Frame10", QStringLiteral("Stamp Text / Time / Date / Filename"), kindLayout);
+        frame("Frame10", QStringLiteral("Stamp Text / Time / &Date / Filename"), kindLayout);
 }
 
 void MainWindow::buildLookFrames() {
     m_boxColorSwatch = named<ColorSwatch>("Picture1");
-    m_boxColorOption = named<QRadioButton>("Option2", QStringLiteral("This color:"));
-    m_transparentOption = named<QRadioButton>("Option1", QStringLiteral("Transparent"));
+    m_boxColorOption = named<QRadioButton>("Option2", QStringLiteral("This &color:"));
+    m_transparentOption = named<QRadioButton>("Option1", QStringLiteral("&Transparent"));
     m_transparentOption->setChecked(true);
-    m_boxColorButton = named<QPushButton>("PushButton5", QStringLiteral("Change Color"));
+    m_boxColorButton = button("PushButton5", QStringLiteral("Ch&ange Color"));
     auto* backgroundLayout = new QGridLayout;
     backgroundLayout->addWidget(m_boxColorOption, 0, 0);
     backgroundLayout->addWidget(m_boxColorSwatch, 0, 1);
     backgroundLayout->addWidget(m_transparentOption, 1, 0);
     backgroundLayout->addWidget(m_boxColorButton, 1, 1);
-    m_backgroundFrame = frame("Frame4", QStringLiteral("Stamp Background Color"), backgroundLayout);
+    m_backgroundFrame =
+        frame("Frame4", QStringLiteral("Stamp &Background Color"), backgroundLayout);
 
     m_fontColorSwatch = named<ColorSwatch>("Picture2");
-    m_fontColorButton = named<QPushButton>("PushButton10", QStringLiteral("Change Color"));
+    m_fontColorButton = button("PushButton10", QStringLiteral("Chan&ge Color"));
     auto* colorLayout = new QHBoxLayout;
     colorLayout->addWidget(m_fontColorSwatch);
     colorLayout->addWidget(m_fontColorButton);
-    m_fontColorFrame = frame("Frame1", QStringLiteral("Font Color"), colorLayout);
+    m_fontColorFrame = frame("Frame1", QStringLiteral("Fo&nt Color"), colorLayout);
 
     m_positionBox = named<QComboBox>("Combo2");
     auto* positionLayout = new QVBoxLayout;
     positionLayout->addWidget(m_positionBox);
-    m_positionFrame = frame("Frame2", QStringLiteral("Location Of Stamp"), positionLayout);
+    m_positionFrame = frame("Frame2", QStringLiteral("Location Of Sta&mp"), positionLayout);
 }
 
 void MainWindow::buildSaveFrames() {
     m_outputFolderEdit = named<QLineEdit>("Text1");
-    m_outputFolderButton = named<QPushButton>("PushButton4", QStringLiteral("..."));
+    m_outputFolderButton = button("PushButton4", QStringLiteral("&..."));
     m_outputFolderRow = named<QFrame>("Frame6");
     auto* folderLayout = new QHBoxLayout(m_outputFolderRow);
     folderLayout->setContentsMargins(0, 0, 0, 0);
     folderLayout->addWidget(m_outputFolderEdit, 1);
     folderLayout->addWidget(m_outputFolderButton);
     m_saveBesideSourceOption =
-        named<QRadioButton>("Option9", QStringLiteral("Save results in folder of original file"));
+        named<QRadioButton>("Option9", QStringLiteral("Save res&ults in folder of original file"));
     m_saveToFolderOption =
-        named<QRadioButton>("Option8", QStringLiteral("Save results to this folder:"));
+        named<QRadioButton>("Option8", QStringLiteral("Save &results to this folder:"));
     m_saveToFolderOption->setChecked(true);
     auto* saveLayout = new QVBoxLayout;
     saveLayout->addWidget(m_saveBesideSourceOption);
     saveLayout->addWidget(m_saveToFolderOption);
     saveLayout->addWidget(m_outputFolderRow);
-    m_saveOptionFrame = frame("Frame9", QStringLiteral("Save Option"), saveLayout);
+    m_saveOptionFrame = frame("Frame9", QStringLiteral("Save &Option"), saveLayout);
 
-    m_showMillisecondsBox = named<QCheckBox>("Check1", QStringLiteral("Show Milliseconds"));
+    m_showMillisecondsBox = named<QCheckBox>("Check1", QStringLiteral("Sho&w Milliseconds"));
     auto* timeLayout = new QVBoxLayout;
     timeLayout->addWidget(m_showMillisecondsBox);
-    m_timeOptionFrame = frame("Frame8", QStringLiteral("Time Option"), timeLayout);
+    m_timeOptionFrame = frame("Frame8", QStringLiteral("Time O&ption"), timeLayout);
 }
 
 void MainWindow::buildQueueControls() {
     m_videoListView = new VideoListView(
         m_videoList, [this] { return isBusy(); }, m_programFolder);
     m_videoListView->setObjectName(QStringLiteral("ListView1"));
+    m_videoList.setStatusHeaderText(QStringLiteral("Status"));
     m_progressBar = named<CaptionedProgressBar>("ProgressBar1");
-    m_addFilesButton = named<QPushButton>("PushButton1", QStringLiteral("Add Video File(s)"));
-    m_addFolderButton =
-        named<QPushButton>("PushButton3", QStringLiteral("Add All Video(s) In Folder"));
-    m_clearListButton = named<QPushButton>("PushButton7", QStringLiteral("Clear List"));
-    m_loadSamplesButton =
-        named<QPushButton>("PushButton8", QStringLiteral("Load Sample/Example Files"));
-    m_startStampingButton = named<QPushButton>("PushButton2", QStringLiteral("Start Stamping"));
+    m_batchLine = named<QLabel>("BatchLine");
+    m_addFilesButton = button("PushButton1", QStringLiteral("Add &Video File(s)"));
+    m_addFolderButton = button("PushButton3", QStringLiteral("Add All Video(s) &In Folder"));
+    m_clearListButton = button("PushButton7", QStringLiteral("Clear &List"));
+    m_loadSamplesButton = button("PushButton8", QStringLiteral("Load Sample/&Example Files"));
+    m_startStampingButton = button("PushButton2", QStringLiteral("&Start Stamping"));
 }
 
 void MainWindow::arrangeControls() {
-    auto* choices = new QGridLayout;
-    choices->addWidget(m_stampTextFrame, 0, 0, 1, 2);
-    choices->addWidget(m_stampKindFrame, 1, 0, 1, 2);
-    choices->addWidget(m_fontFrame, 2, 0);
-    choices->addWidget(m_fontColorFrame, 2, 1);
-    choices->addWidget(m_backgroundFrame, 3, 0);
-    choices->addWidget(m_positionFrame, 3, 1);
-    choices->addWidget(m_saveOptionFrame, 4, 0);
-    choices->addWidget(m_timeOptionFrame, 4, 1);
+    // The choices scroll when the window is short, so every one stays within reach on a
+    // small or strongly scaled screen.
+    auto* choices = new QWidget;
+    auto* grid = new QGridLayout(choices);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(m_stampTextFrame, 0, 0, 1, 2);
+    grid->addWidget(m_stampKindFrame, 1, 0, 1, 2);
+    grid->addWidget(m_fontFrame, 2, 0);
+    grid->addWidget(m_fontColorFrame, 2, 1);
+    grid->addWidget(m_backgroundFrame, 3, 0);
+    grid->addWidget(m_positionFrame, 3, 1);
+    grid->addWidget(m_saveOptionFrame, 4, 0, 1, 2);
+    grid->addWidget(m_timeOptionFrame, 5, 0, 1, 2);
+    grid->setRowStretch(6, 1);
+    auto* choicesArea = named<QScrollArea>("ChoicesArea");
+    choicesArea->setWidget(choices);
+    choicesArea->setWidgetResizable(true);
+    choicesArea->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own: it scrolls to whichever choice gets the focus, however it comes.
+    choicesArea->setFocusPolicy(Qt::NoFocus);
+    connect(qApp, &QApplication::focusChanged, choicesArea, [choicesArea](QWidget*, QWidget* now) {
+        if (now && choicesArea->isAncestorOf(now))
+            choicesArea->ensureWidgetVisible(now);
+    });
+    choicesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    choicesArea->setMinimumWidth(choices->minimumSizeHint().width() +
+                                 choicesArea->verticalScrollBar()->sizeHint().width());
 
-    auto* listButtons = new QHBoxLayout;
-    for (QPushButton* button :
-         {m_addFilesButton, m_addFolderButton, m_clearListButton, m_loadSamplesButton})
-        listButtons->addWidget(button);
+    auto* listButtons = new QGridLayout;
+    listButtons->addWidget(m_addFilesButton, 0, 0);
+    listButtons->addWidget(m_addFolderButton, 0, 1);
+    listButtons->addWidget(m_clearListButton, 1, 0);
+    listButtons->addWidget(m_loadSamplesButton, 1, 1);
     auto* queue = new QVBoxLayout;
     queue->addWidget(m_stampPreview, 1);
     queue->addLayout(listButtons);
     queue->addWidget(m_videoListView, 1);
     queue->addWidget(m_progressBar);
+    queue->addWidget(m_batchLine);
     queue->addWidget(m_startStampingButton);
 
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(choices);
+    layout->addWidget(choicesArea);
     layout->addLayout(queue, 1);
-    resize(1100, 600);
+
+    // Tab follows the window from top to bottom, choices first.
+    QWidget* previous = m_stampTextEdit;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             m_stampKindBox, m_helpButton, m_fontButton, m_fontColorButton, m_boxColorOption,
+             m_transparentOption, m_boxColorButton, m_positionBox, m_saveBesideSourceOption,
+             m_saveToFolderOption, m_outputFolderEdit, m_outputFolderButton, m_showMillisecondsBox,
+             m_addFilesButton, m_addFolderButton, m_clearListButton, m_loadSamplesButton,
+             m_videoListView, m_startStampingButton}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void MainWindow::describeControls() {
+    // What each control is called by a screen reader, and what its tooltip says it does.
+    const struct {
+        QWidget* control;
+        const char* name;
+        const char* does;
+    } descriptions[] = {
+        {m_stampTextEdit, "Stamp text",
+         "The text to stamp, shown in the stamp's font, size and colour; for the other kinds a "
+         "preview of the stamp. Tab moves on."},
+        {m_stampKindBox, "Stamp kind",
+         "What to stamp: your own text, the time or date of the run, the file's name or path, "
+         "one of the file's dates, or a clock that runs with the video"},
+        {m_helpButton, "Help",
+         "Explains which frame rate time stamps need and what the running clocks show"},
+        {m_fontButton, "Change Font", "Chooses the font and size of the stamp"},
+        {m_fontColorSwatch, "Font colour", "The colour of the stamp's text"},
+        {m_fontColorButton, "Change font colour", "Chooses the colour of the stamp's text"},
+        {m_boxColorOption, "This color", "Draws the stamp on a box of the colour beside"},
+        {m_boxColorSwatch, "Box colour", "The colour of the box behind the stamp"},
+        {m_transparentOption, "Transparent", "Draws the stamp's text straight on the picture"},
+        {m_boxColorButton, "Change box colour", "Chooses the colour of the box behind the stamp"},
+        {m_positionBox, "Location of stamp", "Where on the picture the stamp goes"},
+        {m_saveBesideSourceOption, "Save results in folder of original file",
+         "Writes each stamped video next to its original, as NAME_Stamped"},
+        {m_saveToFolderOption, "Save results to this folder",
+         "Writes the stamped videos into the folder below"},
+        {m_outputFolderEdit, "Output folder", "The folder the stamped videos are written to"},
+        {m_outputFolderButton, "Browse for the output folder",
+         "Chooses the folder the stamped videos are written to"},
+        {m_showMillisecondsBox, "Show Milliseconds",
+         "Kept with your choices; the stamps are the same either way"},
+        {m_addFilesButton, "Add Video Files", "Chooses video files to add to the list"},
+        {m_addFolderButton, "Add All Videos In Folder",
+         "Adds the files of one extension from a folder and every folder below it"},
+        {m_clearListButton, "Clear List", "Removes every file from the list"},
+        {m_loadSamplesButton, "Load Sample/Example Files",
+         "Adds the sample videos that come with the program"},
+        {m_videoListView, "Video list", nullptr},
+        {m_progressBar, "Progress", "How far the run has come"},
+        {m_batchLine, "Files and time left",
+         "Which file is being stamped and about how long the rest takes"},
+        {m_startStampingButton, "Start Stamping", nullptr},
+    };
+    for (const auto& description : descriptions) {
+        description.control->setAccessibleName(QString::fromUtf8(description.name));
+        if (description.does)
+            description.control->setToolTip(QString::fromUtf8(description.does));
+    }
+    showRunButton(false);
 }
 
 void MainWindow::connectHandlers() {
@@ -229,6 +338,8 @@ void MainWindow::connectHandlers() {
     connect(m_clearListButton, &QPushButton::clicked, this, &MainWindow::clearListClicked);
     connect(m_fontColorButton, &QPushButton::clicked, this, &MainWindow::fontColorClicked);
     connect(m_helpButton, &QPushButton::clicked, this, &MainWindow::helpClicked);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &MainWindow::stopStamping);
 }
 
 void MainWindow::writeSaveOptions() {
@@ -284,6 +395,16 @@ void MainWindow::installHoverPointer() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_stampTextEdit && event->type() == QEvent::KeyPress) {
+        // Tab with any modifier (Ctrl+Tab too) moves the focus; none becomes part of a stamp.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            const bool back = key == Qt::Key_Backtab ||
+                              static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier;
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
     const bool moved = event->type() == QEvent::Enter || event->type() == QEvent::MouseMove;
     if (moved && !isBusy()) {
         const bool hand =
@@ -349,20 +470,8 @@ ProgressDisplay& MainWindow::progress() {
     return *m_progressBar;
 }
 
-void MainWindow::setBusy(bool busy) {
-    // The run raises its busy state once per file; it holds one count however often.
-    if (busy != m_runHoldsBusy) {
-        m_runHoldsBusy = busy;
-        holdBusy(busy);
-    }
-}
-
 void MainWindow::showMessage(const QString& text) {
     m_dialogs.message(m_applicationTitle, text, Dialogs::Icon::None);
-}
-
-void MainWindow::startStampingClicked() {
-    m_run.start();
 }
 
 void MainWindow::clearListClicked() {
@@ -372,10 +481,29 @@ void MainWindow::clearListClicked() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Closing during a run ends the encoder; the run removes its partial output and ends.
-    if (m_run.isRunning())
+    if (m_run.isRunning()) {
+        if (!m_dialogs.askBetween(m_applicationTitle, QStringLiteral("Stop stamping and close?"),
+                                  QStringLiteral("Stop and close"),
+                                  QStringLiteral("Keep stamping"))) {
+            event->ignore();
+            return;
+        }
+        // The run ends the encoder, removes its partial output and, closing, shows nothing.
         m_run.requestStop();
+    }
+    m_closing = true;
+    m_videoListView->stopScans();
+    storePlacement();
     event->accept();
+}
+
+void MainWindow::settingsNotWritable(const QString& file) {
+    m_dialogs.message(m_applicationTitle,
+                      QStringLiteral("Your choices cannot be saved: the settings file %1 cannot "
+                                     "be written. They stay in effect until the program is "
+                                     "closed.")
+                          .arg(QDir::toNativeSeparators(file)),
+                      Dialogs::Icon::Warning);
 }
 
 } // namespace orvelle

@@ -6,6 +6,7 @@
 #include "ui/MessageBoxErrorReporter.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <optional>
@@ -15,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,7 +33,9 @@ class StampPreview;
 class VideoListView;
 
 // The program's one working window: every choice, the video list and "Start Stamping".
-// Each change of a choice is stored at once; the window is also the batch run's host.
+// Each change of a choice is stored at once; the window is also the batch run's host, and
+// shows beside each queued file where it stands. During a run the start button stops it, as
+// Esc does.
 class MainWindow : public QWidget, public BatchHost {
     Q_OBJECT
 public:
@@ -52,6 +56,10 @@ public:
     // Writes the stamp text for the chosen kind into the stamp text box.
     void refreshStampText(bool resetOwnText, const std::optional<QString>& subject = std::nullopt);
 
+    // Queues files given to the program, as a file manager's "Open with" does; a folder
+    // queues the videos of its tree, as "Add All Video(s) In Folder" finds them.
+    void openWith(const QStringList& paths);
+
     // The batch run's view of the window.
     StampOptions readOptions() override;
     int entryCount() const override { return m_videoList.count(); }
@@ -63,9 +71,16 @@ public:
     void setBusy(bool busy) override;
     void showMessage(const QString& text) override;
     ErrorReporter& errorReporter() override { return m_reporter; }
+    void filesWaiting(const QList<quint64>& keys) override;
+    void fileStarted(quint64 key) override;
+    void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft) override;
+    void fileFinished(quint64 key, FileStatus status, const QString& detail) override;
+    void showDoneMessage(const QString& text, const BatchResult& result) override;
 
     void addFilesClicked();
+    // Starts a run, or stops the one going on.
     void startStampingClicked();
+    void stopStamping();
     void addFolderClicked();
     void outputFolderClicked();
     void boxColorClicked();
@@ -88,6 +103,7 @@ private:
     void buildSaveFrames();
     void buildQueueControls();
     void arrangeControls();
+    void describeControls();
     void connectHandlers();
     void buildPreview();
     void connectPreview();
@@ -100,6 +116,16 @@ private:
     void restoreSaveChoices(GuardedProcedure& load);
     void restoreFont(GuardedProcedure& load);
     void applySkin();
+    void restorePlacement();
+    void storePlacement();
+    // Where a chooser opens: the first of these folders that exists, else the home folder.
+    static QString existingFolder(const QStringList& candidates);
+    // Opens a folder in the file manager, and says so when none could.
+    void showFolder(const QString& folder);
+    // A folder of the list's scan that goes on until it ends or the window closes.
+    void scanIntoList(const QString& folder, const QString& extension, bool videosOnly);
+    void showRunButton(bool running);
+    void showBatchLine();
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
     void writeSaveOptions();
     QString dataFile(const QString& name) const;
@@ -108,6 +134,7 @@ private:
     void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);
     // The stamp text box shows the text in the font colour.
     void showStampColor();
+    void settingsNotWritable(const QString& file);
 
     QString m_programFolder;
     SettingsStore& m_settings;
@@ -119,6 +146,24 @@ private:
     QCursor m_handPointer;
     int m_busyHolds = 0;
     bool m_runHoldsBusy = false;
+    // Set once the window closes: a folder scan under way ends at its next folder, and a run
+    // stopped by the close shows no message.
+    bool m_closing = false;
+
+    // Since the last click that started a run: the second click of a double-click is no stop.
+    QElapsedTimer m_sinceStartClick;
+    // The run under way, as the list and the line below the bar show it.
+    struct RunView {
+        QElapsedTimer clock;
+        int files = 0;
+        int started = 0;
+        double fileDone = 0;
+        int stamped = 0;
+        int failed = 0;
+        int skipped = 0;
+        QString outputFolder; // where the first stamped file went
+    };
+    RunView m_runView;
     // The font dialog keeps its settings from one use to the next, as one shared dialog does.
     QFont m_fontDialogState;
 
@@ -156,6 +201,7 @@ private:
     QRadioButton* m_saveToFolderOption = nullptr;
     QRadioButton* m_saveBesideSourceOption = nullptr;
     QCheckBox* m_showMillisecondsBox = nullptr;
+    QLabel* m_batchLine = nullptr;
     ColorSwatch* m_boxColorSwatch = nullptr;
     ColorSwatch* m_fontColorSwatch = nullptr;
     VideoListView* m_videoListView = nullptr;

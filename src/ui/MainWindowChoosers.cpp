@@ -80,7 +80,10 @@ void MainWindow::outputFolderClicked() {
     GuardedProcedure click(m_reporter, formLocation("PushButton4_Click"));
     QString start;
     QString folder;
-    click.step(4, [&] { start = m_settings.ReadSetting(keys::LastFolderDot); });
+    click.step(4, [&] {
+        start = existingFolder(
+            {m_settings.ReadSetting(keys::LastFolderDot), m_outputFolderEdit->text()});
+    });
     click.step(5, [&] {
         folder = m_dialogs.chooseFolder(QStringLiteral("Please select folder:"), start);
     });

@@ -4,20 +4,32 @@
 #include "filelist/EventPump.h"
 #include "filelist/FolderScan.h"
 #include "filelist/SampleFiles.h"
+#include "filelist/VideoExtensions.h"
 #include "platform/GuardedProcedure.h"
 #include "platform/PathHelpers.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 #include "ui/Dialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
 namespace orvelle {
 
 namespace {
 
 // Both letter cases: the file dialog matches patterns as the file system spells names.
-const QString kVideoFilter =
-    QStringLiteral("Supported Video Files (*.mp4 *.avi *.mpg *.mpeg *.wmv *.mov *.flv "
-                   "*.MP4 *.AVI *.MPG *.MPEG *.WMV *.MOV *.FLV)");
+QString videoFilter() {
+    QStringList lower;
+    QStringList upper;
+    for (const QString& extension : videoExtensions()) {
+        lower.append(QStringLiteral("*.") + extension);
+        upper.append(QStringLiteral("*.") + extension.toUpper());
+    }
+    return QStringLiteral("Supported Video Files (%1 %2)")
+        .arg(lower.join(QLatin1Char(' ')), upper.join(QLatin1Char(' ')));
+}
 
 } // namespace
 
@@ -27,8 +39,12 @@ void MainWindow::addFilesClicked() {
     click.step(2, [&] {
         chosen = m_dialogs.openFiles(
             QStringLiteral("Add File(s) - Hold Ctrl or Shift to select multiple files"),
-            kVideoFilter);
+            videoFilter(),
+            existingFolder({m_settings.ReadSetting(keys::LastFileFolder),
+                            m_settings.ReadSetting(keys::LastFolder), m_outputFolderEdit->text()}));
     });
+    if (!chosen.isEmpty())
+        m_settings.WriteSetting(keys::LastFileFolder, QFileInfo(chosen.first()).absolutePath());
     if (chosen.size() == 1) {
         click.step(4, [&] { m_videoList.AddEntry(chosen.first()); });
     } else if (chosen.size() > 1) {
@@ -58,19 +74,15 @@ void MainWindow::addFolderClicked() {
     click.step(4, [&] { m_settings.WriteSetting(keys::Extension, extension); });
     QString folder;
     click.step(6, [&] {
-        folder = m_dialogs.chooseFolder(QStringLiteral("Please select folder:"),
-                                        m_settings.ReadSetting(keys::LastFolder));
+        folder = m_dialogs.chooseFolder(
+            QStringLiteral("Please select folder:"),
+            existingFolder({m_settings.ReadSetting(keys::LastFolder), m_outputFolderEdit->text()}));
     });
     if (folder.isEmpty())
         return;
     click.step(8, [&] { m_settings.WriteSetting(keys::LastFolder, folder); });
     click.step(10, [&] { holdBusy(true); });
-    click.step(12, [&] {
-        EventPump keepAlive;
-        ScanFolderForFiles(
-            folder, extension, [this](const QStringList& batch) { m_videoList.AddEntries(batch); },
-            std::ref(keepAlive));
-    });
+    click.step(12, [&] { scanIntoList(folder, extension, false); });
     click.step(14, [&] { holdBusy(false); });
 }
 
@@ -90,8 +102,38 @@ void MainWindow::loadSamplesClicked() {
                            "sample files are stored (so that you can view them before "
                            "working with them)?"));
         if (open)
-            m_dialogs.openFolder(dataFile(QStringLiteral("Samples")));
+            showFolder(dataFile(QStringLiteral("Samples")));
     });
+}
+
+void MainWindow::scanIntoList(const QString& folder, const QString& extension, bool videosOnly) {
+    EventPump keepAlive;
+    ScanFolderForFiles(
+        folder, extension,
+        [&](QStringList batch) {
+            if (videosOnly)
+                batch.removeIf([](const QString& path) { return !hasVideoExtension(path); });
+            m_videoList.AddEntries(batch);
+        },
+        [&] {
+            keepAlive();
+            return !m_closing;
+        });
+}
+
+void MainWindow::openWith(const QStringList& paths) {
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            m_videoList.AddEntry(QDir::cleanPath(info.absoluteFilePath()));
+            continue;
+        }
+        holdBusy(true);
+        scanIntoList(QDir::cleanPath(info.absoluteFilePath()), QStringLiteral("*"), true);
+        holdBusy(false);
+        if (m_closing)
+            return;
+    }
 }
 
 } // namespace orvelle

@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace orvelle {
@@ -28,6 +29,27 @@ void QtDialogs::message(const QString& title, const QString& text, Icon icon) {
     box.exec();
 }
 
+bool QtDialogs::messageWithAction(const QString& title, const QString& text,
+                                  const QString& action) {
+    QMessageBox box(QMessageBox::NoIcon, title, displayed(text), QMessageBox::Ok, m_parent);
+    const QAbstractButton* extra = box.addButton(action, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == extra;
+}
+
+bool QtDialogs::askBetween(const QString& title, const QString& text, const QString& first,
+                           const QString& second) {
+    QMessageBox box(QMessageBox::Question, title, displayed(text), QMessageBox::NoButton, m_parent);
+    const QAbstractButton* yes = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, initial, m_parent);
@@ -47,8 +69,9 @@ QString QtDialogs::chooseFolder(const QString& prompt, const QString& start) {
     return QDir(folder).isRoot() ? native : QDir::toNativeSeparators(QDir::cleanPath(folder));
 }
 
-QStringList QtDialogs::openFiles(const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileNames(m_parent, title, QString(), filter);
+QStringList QtDialogs::openFiles(const QString& title, const QString& filter,
+                                 const QString& start) {
+    return QFileDialog::getOpenFileNames(m_parent, title, start, filter);
 }
 
 std::optional<QString> QtDialogs::askText(const QString& title, const QString& prompt,
@@ -65,8 +88,8 @@ bool QtDialogs::askYesNo(const QString& title, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void QtDialogs::openFolder(const QString& folder) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+bool QtDialogs::openFolder(const QString& folder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 } // namespace orvelle

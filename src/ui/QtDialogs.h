@@ -13,14 +13,19 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void message(const QString& title, const QString& text, Icon icon) override;
+    bool messageWithAction(const QString& title, const QString& text,
+                           const QString& action) override;
+    bool askBetween(const QString& title, const QString& text, const QString& first,
+                    const QString& second) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     QString chooseFolder(const QString& prompt, const QString& start) override;
-    QStringList openFiles(const QString& title, const QString& filter) override;
+    QStringList openFiles(const QString& title, const QString& filter,
+                          const QString& start) override;
     std::optional<QString> askText(const QString& title, const QString& prompt,
                                    const QString& initial) override;
     bool askYesNo(const QString& title, const QString& text) override;
-    void openFolder(const QString& folder) override;
+    bool openFolder(const QString& folder) override;
 
 private:
     QWidget* m_parent;

@@ -23,8 +23,12 @@ public:
 StampPreview::StampPreview(ReadOptions options, ReadSubject subject, QWidget* parent)
     : QLabel(parent), m_options(std::move(options)), m_subject(std::move(subject)) {
     setObjectName(QStringLiteral("StampPreview"));
+    setAccessibleName(QStringLiteral("Stamp preview"));
+    setToolTip(QStringLiteral("How the stamp will look on the selected video (the first when "
+                              "none is selected), drawn as the run will draw it"));
     setAlignment(Qt::AlignCenter);
-    setMinimumSize(160, 90);
+    setWordWrap(true);
+    // The picture takes what room the window can spare; in the smallest window, none.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setFrameShape(QFrame::StyledPanel);
     m_soon.setSingleShot(true);

@@ -12,8 +12,13 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace orvelle {
 
@@ -23,6 +28,10 @@ QCursor dragCursorIn(const QString& programFolder) {
     const QPixmap image(dataFilePath(programFolder, QStringLiteral("drag.ico")));
     return image.isNull() ? QCursor(Qt::ClosedHandCursor) : QCursor(image);
 }
+
+// The status column is as wide as a typical status of a file at work, but takes at most two
+// fifths of a narrow list; longer ones are elided and shown whole in their tooltip.
+const QString kWidestStatus = QStringLiteral("stamping 100% \u00b7 about 59 min left");
 
 // The local paths a drag carries, or none when it carries anything else.
 QStringList droppedPaths(const QMimeData* data) {
@@ -48,13 +57,19 @@ VideoListView::VideoListView(VideoList& list, std::function<bool()> isBusy,
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setItemsExpandable(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setTextElideMode(Qt::ElideMiddle);
     setMouseTracking(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
-    header()->resizeSection(0, kColumnTwips * logicalDpiX() / 1440);
+    header()->resizeSection(VideoList::PathColumn, kColumnTwips * logicalDpiX() / 1440);
+    header()->viewport()->installEventFilter(this);
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (m_headerPressed)
+            m_columnsSetByUser = true;
+    });
     setToolTip(
         QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
                        "to right and out of window to reveal full names."));
@@ -63,9 +78,11 @@ VideoListView::VideoListView(VideoList& list, std::function<bool()> isBusy,
 void VideoListView::RemoveSelected() {
     if (m_isBusy() || m_list.count() == 0)
         return;
-    const QModelIndexList selected = selectionModel()->selectedRows();
-    if (!selected.isEmpty())
-        m_list.removeAt(selected.first().row());
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    m_list.removeRowsAt(rows);
 }
 
 void VideoListView::Clear() {
@@ -76,6 +93,9 @@ void VideoListView::Clear() {
 std::optional<QString> VideoListView::subjectEntry() const {
     if (m_list.count() == 0)
         return std::nullopt;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row()))
+        return m_list.textAt(current.row());
     const QModelIndexList selected = selectionModel()->selectedRows();
     return m_list.textAt(selected.isEmpty() ? 0 : selected.first().row());
 }
@@ -99,7 +119,6 @@ void VideoListView::mousePressEvent(QMouseEvent* event) {
     if (!clicked.isValid())
         return;
     viewport()->setCursor(m_dragCursor);
-    setCurrentIndex(clicked);
     m_dragKey = m_list.keyAt(clicked.row());
 }
 
@@ -164,10 +183,54 @@ void VideoListView::dropEvent(QDropEvent* event) {
             ScanFolderForFiles(
                 path, QStringLiteral("*"),
                 [this](const QStringList& batch) { m_list.AddEntries(batch); },
-                std::ref(keepAlive));
+                [&] {
+                    keepAlive();
+                    return !m_scansStopped;
+                });
         else
             m_list.AddEntry(path);
     }
+}
+
+void VideoListView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The list shows that it has the focus even while it holds no entry to mark.
+    QPainter painter(viewport());
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = viewport()->rect();
+    focus.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+}
+
+void VideoListView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    fitColumns();
+}
+
+bool VideoListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == header()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_headerPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_headerPressed = false;
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
+void VideoListView::fitColumns() {
+    if (m_columnsSetByUser)
+        return;
+    const int width = viewport()->width();
+    const int status =
+        std::min(fontMetrics().horizontalAdvance(kWidestStatus) +
+                     4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this),
+                 width * 2 / 5);
+    header()->resizeSection(VideoList::StatusColumn, status);
+    header()->resizeSection(VideoList::PathColumn,
+                            std::max(header()->minimumSectionSize(), width - status));
 }
 
 } // namespace orvelle

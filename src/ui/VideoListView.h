@@ -10,11 +10,12 @@ namespace orvelle {
 
 class VideoList;
 
-// The list of queued videos: one column of full paths that can be widened past the list's
-// edge. Double-click or Delete removes the selected entry, and dragging an entry moves it
-// by exchanging texts with the entry under the pointer. Removing is refused while the
-// window is busy. Files dropped from a file manager are queued as dropped; a dropped folder
-// queues every file of its tree.
+// The list of queued videos: a column of full paths, elided in the middle so the file name
+// stays readable, that fills the view until the user widens it past the list's edge, and
+// beside it what a run did with each entry. Double-click or Delete removes the selected
+// entries, and dragging an entry moves it by exchanging texts with the entry under the
+// pointer. Removing is refused while the window is busy. Files dropped from a file manager
+// are queued as dropped; a dropped folder queues every file of its tree.
 class VideoListView : public QTreeView {
     Q_OBJECT
 public:
@@ -25,9 +26,12 @@ public:
 
     void RemoveSelected();
     void Clear();
-    // The entry that is selected, or the first when none is; nothing for an empty list.
+    // The current entry when it is selected, else the first selected, else the first entry;
+    // nothing for an empty list.
     std::optional<QString> subjectEntry() const;
     bool isDragging() const { return m_dragging; }
+    // Ends a folder scan of a drop at its next folder; the window is going away.
+    void stopScans() { m_scansStopped = true; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -38,15 +42,23 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scrollNearEdges(int row, int y);
+    // The path column fills what the status column leaves, until the user widens either.
+    void fitColumns();
 
     VideoList& m_list;
     std::function<bool()> m_isBusy;
     QCursor m_dragCursor;
     bool m_dragging = false;
     std::optional<quint64> m_dragKey;
+    bool m_scansStopped = false;
+    bool m_headerPressed = false;
+    bool m_columnsSetByUser = false;
 };
 
 } // namespace orvelle

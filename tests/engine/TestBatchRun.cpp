@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace orvelle;
 using namespace std::chrono_literals;
 
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void secondStartDuringRunIsIgnored();
     void missingEncoderIsSaidOnce();
     void stopBeforeTheEncoderStartsStampsNothingMore();
+    void eachFileIsToldWhereItStands();
 
 private:
     QString clip(const QString& name, const QString& source = QStringLiteral("color=c=black"));
@@ -344,6 +347,34 @@ void TestBatchRun::stopBeforeTheEncoderStartsStampsNothingMore() {
     QVERIFY(host.messages.isEmpty());
     QCOMPARE(host.options.StampText, QStringLiteral("kept"));
     QCOMPARE(host.bar.caption(), QStringLiteral("Progress Bar"));
+}
+
+void TestBatchRun::eachFileIsToldWhereItStands() {
+    const QString bad = m_dir->filePath(QStringLiteral("bad.mp4"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("this is no video");
+    file.close();
+    const QString good = m_dir->filePath(QStringLiteral("long.mp4"));
+    test::makeClip(good, QStringLiteral("testsrc"), 100, kSize);
+    test::ScriptedBatchHost host({good, bad});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    QCOMPARE(BatchRun(host).start().stamped, 1);
+
+    const QString output = m_dir->filePath(QStringLiteral("long_Stamped.mp4"));
+    QCOMPARE(host.fileEvents.mid(0, 4),
+             (QStringList{good + QStringLiteral(" waiting"), bad + QStringLiteral(" waiting"),
+                          good + QStringLiteral(" started"),
+                          good + QStringLiteral(" Stamped: ") + output}));
+    QCOMPARE(host.fileEvents.value(4), bad + QStringLiteral(" started"));
+    QVERIFY(host.fileEvents.value(5).startsWith(bad + QStringLiteral(" Failed: ")));
+    QVERIFY(host.fileEvents.value(5).contains(QStringLiteral("Invalid data")));
+    QCOMPARE(host.fileEvents.size(), 6);
+    // The encoder's own report, against the clip's four seconds, ends at the whole.
+    QVERIFY(!host.fractions.isEmpty());
+    QVERIFY(std::is_sorted(host.fractions.begin(), host.fractions.end()));
+    QCOMPARE(host.fractions.last(), 1.0);
+    QCOMPARE(host.secondsLeft.last(), 0.0);
 }
 
 QTEST_GUILESS_MAIN(TestBatchRun)

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void orderAndFileRules_data();
     void orderAndFileRules();
     void linkLoopEnds();
+    void keepAliveEndsTheScan();
     void folderWithoutPermissionIsSkipped();
     void oddCharacters_data();
     void oddCharacters();
@@ -57,7 +58,11 @@ QStringList TestFolderScan::scan(const QString& extension, const QString& folder
     int keepAlives = 0;
     ScanFolderForFiles(
         folder.isEmpty() ? m_dir->path() : folder, extension,
-        [&](const QStringList& batch) { found += batch; }, [&] { ++keepAlives; });
+        [&](const QStringList& batch) { found += batch; },
+        [&] {
+            ++keepAlives;
+            return true;
+        });
     if (keepAlives == 0)
         qWarning("the scan never let the window handle events");
     return found;
@@ -92,6 +97,21 @@ void TestFolderScan::linkLoopEnds() {
     const QStringList folders = GetSubDirectories2016(m_dir->path());
     QCOMPARE(folders.size(), 5); // the top, sub1, sub2, deep, deeper: each once
     QCOMPARE(scan(QStringLiteral("mp4")).size(), 6);
+}
+
+void TestFolderScan::keepAliveEndsTheScan() {
+    // The top folder is read, then the scan ends before its subfolders.
+    QStringList found;
+    int asked = 0;
+    ScanFolderForFiles(
+        m_dir->path(), QStringLiteral("mp4"), [&](const QStringList& batch) { found += batch; },
+        [&] {
+            ++asked;
+            return false;
+        });
+    QCOMPARE(asked, 1);
+    QCOMPARE(found, (QStringList{m_dir->filePath(QStringLiteral("a.mp4")),
+                                 m_dir->filePath(QStringLiteral("b.MP4"))}));
 }
 
 void TestFolderScan::folderWithoutPermissionIsSkipped() {

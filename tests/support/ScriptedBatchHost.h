@@ -28,6 +28,10 @@ public:
     void showMessage(const QString& text) override { messages.append(text); }
     ErrorReporter& errorReporter() override { return reporter; }
     void announceCommand(const QString& commandLine) override { commands.append(commandLine); }
+    void filesWaiting(const QList<quint64>& keys) override;
+    void fileStarted(quint64 key) override;
+    void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft) override;
+    void fileFinished(quint64 key, FileStatus status, const QString& detail) override;
 
     void addEntry(const QString& path);
     void removeEntryAt(int index);
@@ -39,6 +43,10 @@ public:
     QStringList commands;
     QStringList stampTexts; // the resolved text of each file, in order
     QList<bool> busyChanges;
+    // What the run told of each file, by its path: "waiting", "started", "Stamped: DETAIL"...
+    QStringList fileEvents;
+    QList<double> fractions;   // every share done, in order
+    QList<double> secondsLeft; // every time-to-go that could be told
     // Called after each file's stamp text is resolved, with the file's path.
     std::function<void(const QString&)> onResolve;
 

@@ -6,6 +6,25 @@ void ScriptedDialogs::message(const QString& title, const QString& text, Icon ic
     shown.append({title, text, icon});
 }
 
+bool ScriptedDialogs::messageWithAction(const QString& title, const QString& text,
+                                        const QString& action) {
+    shown.append({title, text, Icon::None});
+    actionsOffered.append(action);
+    return std::exchange(nextAction, false);
+}
+
+bool ScriptedDialogs::askBetween(const QString&, const QString& text, const QString& first,
+                                 const QString& second) {
+    questions.append(text);
+    answersOffered << first << second;
+    return std::exchange(nextFirst, false);
+}
+
+bool ScriptedDialogs::openFolder(const QString& folder) {
+    foldersOpened.append(folder);
+    return canOpenFolders;
+}
+
 std::optional<QFont> ScriptedDialogs::chooseFont(const QFont& initial) {
     fontsOffered.append(initial);
     return std::exchange(nextFont, std::nullopt);
@@ -21,8 +40,9 @@ QString ScriptedDialogs::chooseFolder(const QString&, const QString& start) {
     return std::exchange(nextFolder, QString());
 }
 
-QStringList ScriptedDialogs::openFiles(const QString& title, const QString& filter) {
-    fileDialogs << title << filter;
+QStringList ScriptedDialogs::openFiles(const QString& title, const QString& filter,
+                                       const QString& start) {
+    fileDialogs << title << filter << start;
     return std::exchange(nextFiles, {});
 }
 

@@ -19,14 +19,19 @@ public:
     };
 
     void message(const QString& title, const QString& text, Icon icon) override;
+    bool messageWithAction(const QString& title, const QString& text,
+                           const QString& action) override;
+    bool askBetween(const QString& title, const QString& text, const QString& first,
+                    const QString& second) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     QString chooseFolder(const QString& prompt, const QString& start) override;
-    QStringList openFiles(const QString& title, const QString& filter) override;
+    QStringList openFiles(const QString& title, const QString& filter,
+                          const QString& start) override;
     std::optional<QString> askText(const QString& title, const QString& prompt,
                                    const QString& initial) override;
     bool askYesNo(const QString& title, const QString& text) override;
-    void openFolder(const QString& folder) override { foldersOpened.append(folder); }
+    bool openFolder(const QString& folder) override;
 
     QStringList texts() const;
 
@@ -40,10 +45,15 @@ public:
     QStringList nextFiles;
     std::optional<QString> nextText;
     bool nextYes = false;
-    QStringList fileDialogs;  // title, then filter, per dialog
+    QStringList fileDialogs;  // title, then filter, then start folder, per dialog
     QStringList questions;    // every Yes/No and text question asked
     QStringList textsOffered; // the pre-filled answer of each text question
     QStringList foldersOpened;
+    bool canOpenFolders = true;
+    QStringList actionsOffered; // the extra button of each message that had one
+    bool nextAction = false;    // press that extra button next time
+    QStringList answersOffered; // first, then second answer, per question between two
+    bool nextFirst = false;     // choose the first answer next time
 };
 
 } // namespace orvelle::test

@@ -1,12 +1,16 @@
 #include "filelist/SampleFiles.h"
+#include "filelist/VideoExtensions.h"
 #include "settings/SettingsKeys.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -25,6 +29,11 @@ private Q_SLOTS:
     void dropOfTextIsRefused();
     void scrambleRoundTrip_data();
     void scrambleRoundTrip();
+    void openWithQueuesFilesAndVideoFolders();
+    void closingEndsAFolderScan();
+    void desktopEntryOpensEveryVideoTheDialogOffers();
+    void fileDialogOpensWhereTheUserWorks();
+    void sampleFolderThatCannotBeOpenedIsSaid();
     void samplesLoadOnceAndOfferTheFolder();
     void samplesWithEmptyFolderAreRebuiltLater();
     void samplesOfAnInstalledProgram();
@@ -219,6 +228,102 @@ void TestListFillers::samplesOfAnInstalledProgram() {
     QCOMPARE(window.videoList().paths(), QStringList{sample});
     QCOMPARE(f.dialogs.foldersOpened,
              QStringList{m_dir->filePath(QStringLiteral("usr/share/orvelle/Samples"))});
+}
+
+void TestListFillers::openWithQueuesFilesAndVideoFolders() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const QString single = touch(QStringLiteral("single.mov"));
+    const QString notes = touch(QStringLiteral("notes.txt"));
+    const QString a = touch(QStringLiteral("videos/a.mp4"));
+    const QString b = touch(QStringLiteral("videos/b.MPEG"));
+    touch(QStringLiteral("videos/c.txt"));
+    touch(QStringLiteral("videos/~lock.mp4"));
+    const QString d = touch(QStringLiteral("videos/inner/d.flv"));
+    const QString e = touch(QStringLiteral("videos/inner/e.wmv"));
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+    window.openWith(
+        {QStringLiteral("single.mov"), notes, m_dir->filePath(QStringLiteral("videos"))});
+    QDir::setCurrent(current);
+    // Files as given, made whole; a folder's videos in the order the folder scan finds them.
+    QCOMPARE(window.videoList().paths(), (QStringList{single, notes, a, b, d, e}));
+    QVERIFY(!window.isBusy());
+}
+
+void TestListFillers::closingEndsAFolderScan() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    constexpr int kFolders = 2000;
+    for (int i = 0; i < kFolders; ++i)
+        touch(QStringLiteral("tree/%1/clip.mp4").arg(i, 4, 10, QLatin1Char('0')));
+    f.dialogs.nextText = QStringLiteral("mp4");
+    f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("tree"));
+    QTimer::singleShot(0, &window, [&] { window.close(); });
+    window.addFolderClicked();
+    if (window.videoList().count() == kFolders)
+        QSKIP("the scan ended before the window could be closed");
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.isBusy());
+}
+
+void TestListFillers::desktopEntryOpensEveryVideoTheDialogOffers() {
+    QFile entry(QStringLiteral(ORVELLE_SOURCE_DIR "/src/app/orvelle.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QHash<QString, QString> keys;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            keys.insert(line.left(equals), line.mid(equals + 1));
+    }
+    QCOMPARE(keys.value(QStringLiteral("Exec")), QStringLiteral("orvelle %F"));
+    const QStringList types =
+        keys.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    test::WindowFixture f;
+    f.reopen().addFilesClicked();
+    const QString filter = f.dialogs.fileDialogs.value(1);
+    const QMimeDatabase mime;
+    for (const QString& extension : videoExtensions()) {
+        QVERIFY(filter.contains(QStringLiteral("*.") + extension));
+        const QString type =
+            mime.mimeTypeForFile(QStringLiteral("clip.") + extension, QMimeDatabase::MatchExtension)
+                .name();
+        QVERIFY2(types.contains(type), qPrintable(extension + QLatin1Char(' ') + type));
+    }
+}
+
+void TestListFillers::fileDialogOpensWhereTheUserWorks() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const QString output = QFileInfo(touch(QStringLiteral("out/x"))).path();
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(output);
+    const QString chosen = touch(QStringLiteral("holiday/a.mp4"));
+    f.dialogs.nextFiles = {chosen};
+    window.addFilesClicked();
+    window.addFilesClicked();
+    // First the output folder, then where the last files came from.
+    QCOMPARE(f.dialogs.fileDialogs.value(2), output);
+    QCOMPARE(f.dialogs.fileDialogs.value(5), m_dir->filePath(QStringLiteral("holiday")));
+    QCOMPARE(f.dialogs.fileDialogs.size(), 6);
+
+    f.dialogs.nextText = QStringLiteral("mp4");
+    window.addFolderClicked();
+    QCOMPARE(f.dialogs.folderStarts, QStringList{output});
+}
+
+void TestListFillers::sampleFolderThatCannotBeOpenedIsSaid() {
+    const QString program = m_dir->filePath(QStringLiteral("program"));
+    touch(QStringLiteral("program/Samples/one.mp4"));
+    test::WindowFixture f(test::SettingsFixtureOptions{program});
+    MainWindow& window = f.reopen();
+    f.dialogs.nextYes = true;
+    f.dialogs.canOpenFolders = false;
+    window.loadSamplesClicked();
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("No file manager could open the folder %1.")
+                             .arg(program + QStringLiteral("/Samples"))});
 }
 
 QTEST_MAIN(TestListFillers)

@@ -9,10 +9,14 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace orvelle;
 
@@ -59,6 +63,7 @@ private Q_SLOTS:
     void helpNote();
     void hoverPointer();
     void skinBesideTheProgram();
+    void unwritableSettingsAreSaidOnce();
     void applicationTitle_data();
     void applicationTitle();
 };
@@ -276,13 +281,18 @@ void TestMainWindowSettings::outputFolderChooser() {
     QFETCH(QString, chosen);
     test::WindowFixture f;
     MainWindow& window = f.reopen();
+    // The chooser opens in the output folder first, then in the one chosen last; in the home
+    // folder when neither exists.
+    const QTemporaryDir output;
+    f.control<QLineEdit>("Text1")->setText(output.path());
     f.dialogs.nextFolder = chosen;
     window.outputFolderClicked();
     QTEST(f.control<QLineEdit>("Text1")->text(), "shown");
     QTEST(f.setting(keys::OutputFolder), "shown");
     QCOMPARE(f.setting(keys::LastFolderDot), chosen);
     window.outputFolderClicked();
-    QCOMPARE(f.dialogs.folderStarts, (QStringList{QString(), chosen}));
+    QCOMPARE(f.dialogs.folderStarts,
+             (QStringList{output.path(), QFileInfo(chosen).isDir() ? chosen : QDir::homePath()}));
 }
 
 void TestMainWindowSettings::outputFolderChooserCancel() {
@@ -344,6 +354,50 @@ void TestMainWindowSettings::skinBesideTheProgram() {
     QVERIFY(window.styleSheet().contains(QStringLiteral("font-weight: bold")));
     QVERIFY(skinned.control<QRadioButton>("Option1")->autoFillBackground());
     QVERIFY(skinned.dialogs.shown.isEmpty());
+}
+
+void TestMainWindowSettings::unwritableSettingsAreSaidOnce() {
+    if (::geteuid() == 0) {
+        // A folder without write permission stops only an unprivileged user: this test runs
+        // again, by itself, as nobody.
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is needed to run as an unprivileged user");
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(setpriv,
+                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                     QStringLiteral("unwritableSettingsAreSaidOnce")});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitCode() == 0, child.readAll().constData());
+        return;
+    }
+    const QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Kestrana"));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    SettingsStore settings(folder + QStringLiteral("/Kestrana.ini"));
+    test::ScriptedDialogs dialogs;
+    {
+        MainWindow window(settings, dialogs);
+        // Said once start-up is done, not in the middle of it.
+        QVERIFY(dialogs.shown.isEmpty());
+        QTRY_COMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].icon, Dialogs::Icon::Warning);
+        QCOMPARE(dialogs.shown[0].text,
+                 QStringLiteral("Your choices cannot be saved: the settings file %1 cannot be "
+                                "written. They stay in effect until the program is closed.")
+                     .arg(folder + QStringLiteral("/Kestrana.ini")));
+        window.findChild<QComboBox*>(QStringLiteral("Combo2"))->setCurrentIndex(0);
+        window.findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+        QTest::qWait(50);
+        QCOMPARE(dialogs.shown.size(), 1);
+        // The choices stay for this session.
+        QCOMPARE(settings.ReadSetting(keys::Position), QStringLiteral("Upper-left"));
+    }
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestMainWindowSettings::applicationTitle_data() {

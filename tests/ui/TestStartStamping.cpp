@@ -1,31 +1,110 @@
+#include "filelist/VideoList.h"
 #include "settings/SettingsKeys.h"
 #include "support/EncoderFixtures.h"
 #include "support/WindowFixture.h"
 #include "ui/CaptionedProgressBar.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 using namespace orvelle;
+
+namespace {
+
+// A result is written under a hidden name beside its final one until it is known to be good.
+QString stagedPrefix(const QString& output) {
+    return QStringLiteral(".") + QFileInfo(output).fileName() + QStringLiteral(".orvelle-");
+}
+
+// The hidden file an encoder is writing for `output`, if there is one.
+QString stagedFileOf(const QString& output) {
+    const QFileInfo final(output);
+    const QStringList staged = final.dir().entryList({stagedPrefix(output) + QLatin1Char('*')},
+                                                     QDir::Files | QDir::Hidden);
+    return staged.isEmpty() ? QString() : final.dir().filePath(staged.first());
+}
+
+// Processes whose command line names the hidden file of `output`: an encoder still writing it.
+int encodersWriting(const QString& output) {
+    int found = 0;
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        QFile cmdline(processes.next() + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly) &&
+            cmdline.readAll().contains(stagedPrefix(output).toUtf8()))
+            ++found;
+    }
+    return found;
+}
+
+// Every status the list showed for each path, in order, as the run set them.
+struct StatusRecorder {
+    explicit StatusRecorder(VideoList& list) : m_list(list) {
+        QObject::connect(&list, &VideoList::dataChanged, &list,
+                         [this](const QModelIndex& from, const QModelIndex& to) {
+                             if (to.column() < VideoList::StatusColumn)
+                                 return;
+                             for (int row = from.row(); row <= to.row(); ++row) {
+                                 QStringList& seen = shown[m_list.textAt(row)];
+                                 const QString status = m_list.statusAt(row);
+                                 if (seen.isEmpty() || seen.last() != status)
+                                     seen.append(status);
+                             }
+                         });
+    }
+    QHash<QString, QStringList> shown;
+
+private:
+    VideoList& m_list;
+};
+
+// The double-click interval, set for one test.
+struct DoubleClickInterval {
+    explicit DoubleClickInterval(int ms) : m_saved(QApplication::doubleClickInterval()) {
+        QApplication::setDoubleClickInterval(ms);
+    }
+    ~DoubleClickInterval() { QApplication::setDoubleClickInterval(m_saved); }
+
+private:
+    int m_saved;
+};
+
+} // namespace
 
 class TestStartStamping : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
     void stampsTheListAndSaysDone();
+    void outputFolderFromTheEndMessage();
     void emptyList();
     void missingOutputFolder();
-    void clicksDuringARunAreRefusedButChoicesAreStored();
-    void closingDuringARunStopsTheEncoder();
+    void secondClickOfADoubleClickIsRefusedButChoicesAreStored();
+    void escStopsTheEncoderAndKeepsTheList();
+    void startButtonStopsARun();
+    void closingDuringARunAsksFirst();
+    void statusOfEachFileFromARealRun();
+    void percentSignsInANameAreShownAsThey();
 
 private:
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
+    QString brokenClip(const QString& name);
+    // A window shown and active, so its keys reach it.
+    MainWindow& shownWindow(test::WindowFixture& f);
+    // Runs the list; `during` acts once while the encoder writes `output`.
+    void runActingWhileWriting(test::WindowFixture& f, const QString& output,
+                               const std::function<void()>& during, bool* acted);
     QScopedPointer<QTemporaryDir> m_dir;
 };
 
@@ -39,6 +118,38 @@ QString TestStartStamping::clip(const QString& name, int frames, const QSize& si
     return path;
 }
 
+QString TestStartStamping::brokenClip(const QString& name) {
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("this is no video");
+    return path;
+}
+
+MainWindow& TestStartStamping::shownWindow(test::WindowFixture& f) {
+    MainWindow& window = f.reopen();
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qWarning("the window did not become active");
+    return window;
+}
+
+void TestStartStamping::runActingWhileWriting(test::WindowFixture& f, const QString& output,
+                                              const std::function<void()>& during, bool* acted) {
+    *acted = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &f.window(), [&] {
+        if (!*acted && QFileInfo(stagedFileOf(output)).size() > 0) {
+            *acted = true;
+            during();
+        }
+    });
+    watch.start(10);
+    f.control<QPushButton>("PushButton2")->click();
+    watch.stop();
+}
+
 void TestStartStamping::stampsTheListAndSaysDone() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
@@ -46,7 +157,8 @@ void TestStartStamping::stampsTheListAndSaysDone() {
         {clip(QStringLiteral("one.mp4")), clip(QStringLiteral("two.avi"))});
     f.control<QComboBox>("Combo6")->setCurrentIndex(4); // the file name
     QDir(m_dir->path()).mkdir(QStringLiteral("out"));
-    f.control<QLineEdit>("Text1")->setText(m_dir->filePath(QStringLiteral("out")));
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    f.control<QLineEdit>("Text1")->setText(out);
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("one.mp4"));
     f.control<QPlainTextEdit>("Text5")->setPlainText(QStringLiteral("edited preview"));
 
@@ -56,14 +168,38 @@ void TestStartStamping::stampsTheListAndSaysDone() {
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("out/two.avi"))));
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Orvelle"));
-    QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("Done."));
+    QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("Done.\n2 stamped, 0 failed."));
     QCOMPARE(f.dialogs.shown[0].icon, Dialogs::Icon::None);
+    QCOMPARE(f.dialogs.actionsOffered, QStringList{QStringLiteral("&Open Output Folder")});
+    QVERIFY(f.dialogs.foldersOpened.isEmpty());
     auto* bar = f.control<CaptionedProgressBar>("ProgressBar1");
     QCOMPARE(bar->value(), 0);
     QCOMPARE(bar->caption(), QStringLiteral("Progress Bar"));
     QVERIFY(!window.isBusy());
     QVERIFY(!window.batchRun().isRunning());
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("edited preview"));
+    QCOMPARE(f.control<QPushButton>("PushButton2")->text(), QStringLiteral("&Start Stamping"));
+    QCOMPARE(window.videoList().statusAt(0), QStringLiteral("stamped"));
+    QCOMPARE(window.videoList().statusDetailAt(1),
+             QStringLiteral("Stamped into ") + m_dir->filePath(QStringLiteral("out/two.avi")));
+}
+
+void TestStartStamping::outputFolderFromTheEndMessage() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.videoList().AddEntry(clip(QStringLiteral("here.mp4")));
+    f.control<QRadioButton>("Option9")->click();
+    f.dialogs.nextAction = true;
+    f.control<QPushButton>("PushButton2")->click();
+    QCOMPARE(f.dialogs.foldersOpened, QStringList{m_dir->path()});
+    QCOMPARE(f.dialogs.shown.size(), 1);
+
+    // Without a file manager, the user is told rather than left waiting.
+    f.dialogs.canOpenFolders = false;
+    f.dialogs.nextAction = true;
+    f.control<QPushButton>("PushButton2")->click();
+    QCOMPARE(f.dialogs.texts().last(),
+             QStringLiteral("No file manager could open the folder %1.").arg(m_dir->path()));
 }
 
 void TestStartStamping::emptyList() {
@@ -89,11 +225,12 @@ void TestStartStamping::missingOutputFolder() {
     f.dialogs.shown.clear();
     f.control<QRadioButton>("Option9")->click();
     f.control<QPushButton>("PushButton2")->click();
-    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("a_Stamped.mp4"))));
 }
 
-void TestStartStamping::clicksDuringARunAreRefusedButChoicesAreStored() {
+void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() {
+    const DoubleClickInterval slowHands(60000);
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     window.show();
@@ -121,38 +258,189 @@ void TestStartStamping::clicksDuringARunAreRefusedButChoicesAreStored() {
 
     QCOMPARE(actedDuringRun, 1);
     QCOMPARE(window.videoList().count(), 2);
-    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n2 stamped, 0 failed.")});
     QCOMPARE(f.setting(keys::Position), QStringLiteral("Center"));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("x_Stamped.mp4"))));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("y_Stamped.mp4"))));
 }
 
-void TestStartStamping::closingDuringARunStopsTheEncoder() {
+void TestStartStamping::escStopsTheEncoderAndKeepsTheList() {
     test::WindowFixture f;
-    MainWindow& window = f.reopen();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.videoList().AddEntry(clip(QStringLiteral("long.avi"), 1500, QSize(1280, 720)));
+    MainWindow& window = shownWindow(f);
+    const QStringList files = {clip(QStringLiteral("long.avi"), 250, QSize(640, 360)),
+                               clip(QStringLiteral("next.avi")), clip(QStringLiteral("last.avi"))};
+    window.videoList().AddEntries(files);
     f.control<QRadioButton>("Option9")->click();
     const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
 
-    bool closedWhileWriting = false;
+    bool pressed = false;
+    int encodersWhenPressed = 0;
+    runActingWhileWriting(
+        f, output,
+        [&] {
+            QCOMPARE(f.control<QPushButton>("PushButton2")->text(),
+                     QStringLiteral("&Stop Stamping"));
+            encodersWhenPressed = encodersWriting(output);
+            QTest::keyClick(&window, Qt::Key_Escape);
+        },
+        &pressed);
+
+    if (!pressed)
+        QSKIP("the encode ended before Esc could be pressed");
+    QCOMPARE(encodersWhenPressed, 1);
+    QVERIFY(!window.batchRun().isRunning());
+    QCOMPARE(encodersWriting(output), 0);
+    QVERIFY(stagedFileOf(output).isEmpty());
+    QVERIFY(!QFile::exists(output));
+    QCOMPARE(window.videoList().paths(), files);
+    QCOMPARE(window.videoList().statusAt(0), QStringLiteral("stopped"));
+    QCOMPARE(window.videoList().statusAt(1), QStringLiteral("waiting"));
+    QCOMPARE(window.videoList().statusAt(2), QStringLiteral("waiting"));
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("Done.\n0 stamped before the stop, 0 failed, 3 not "
+                                        "stamped.")});
+    QVERIFY(f.dialogs.actionsOffered.isEmpty());
+    QCOMPARE(
+        QDir(m_dir->path()).entryList({QStringLiteral("*_Stamped*")}, QDir::Files | QDir::Hidden),
+        QStringList());
+}
+
+void TestStartStamping::startButtonStopsARun() {
+    const DoubleClickInterval quickHands(0);
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.videoList().AddEntries({clip(QStringLiteral("first.mp4")),
+                                   clip(QStringLiteral("second.avi"), 250, QSize(640, 360))});
+    f.control<QRadioButton>("Option9")->click();
+    bool clicked = false;
+    runActingWhileWriting(
+        f, m_dir->filePath(QStringLiteral("second_Stamped.avi")),
+        [&] { f.control<QPushButton>("PushButton2")->click(); }, &clicked);
+    if (!clicked)
+        QSKIP("the encode ended before the button could be clicked");
+    QVERIFY(!window.batchRun().isRunning());
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("Done.\n1 stamped before the stop, 0 failed, 1 not "
+                                        "stamped.")});
+    QCOMPARE(f.dialogs.actionsOffered, QStringList{QStringLiteral("&Open Output Folder")});
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("first_Stamped.mp4"))));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("second_Stamped.avi"))));
+}
+
+void TestStartStamping::closingDuringARunAsksFirst() {
+    test::WindowFixture f;
+    MainWindow& window = shownWindow(f);
+    window.videoList().AddEntry(clip(QStringLiteral("long.avi"), 250, QSize(640, 360)));
+    f.control<QRadioButton>("Option9")->click();
+    const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
+
+    // "Keep stamping": the window stays and the run goes on to its end.
+    bool closed = false;
+    runActingWhileWriting(
+        f, output, [&] { window.close(); }, &closed);
+    if (!closed)
+        QSKIP("the encode ended before the window could be closed");
+    QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("Stop stamping and close?")});
+    QCOMPARE(f.dialogs.answersOffered,
+             (QStringList{QStringLiteral("Stop and close"), QStringLiteral("Keep stamping")}));
+    QVERIFY(window.isVisible());
+    QVERIFY(QFile::exists(output));
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
+
+    // "Stop and close": the encoder ends, its partial output goes, no message follows.
+    f.dialogs.shown.clear();
+    QFile::remove(output);
+    runActingWhileWriting(
+        f, output,
+        [&] {
+            f.dialogs.nextFirst = true;
+            window.close();
+        },
+        &closed);
+    if (!closed)
+        QSKIP("the encode ended before the window could be closed");
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.batchRun().isRunning());
+    QCOMPARE(encodersWriting(output), 0);
+    QVERIFY(stagedFileOf(output).isEmpty());
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(f.dialogs.texts().isEmpty());
+}
+
+void TestStartStamping::statusOfEachFileFromARealRun() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const QString good = clip(QStringLiteral("good.mp4"), 750, QSize(640, 360));
+    const QString bad = brokenClip(QStringLiteral("bad.mp4"));
+    const QString last = clip(QStringLiteral("last.mp4"), 100, QSize(640, 360));
+    window.videoList().AddEntries({good, bad, last});
+    f.control<QRadioButton>("Option9")->click();
+    StatusRecorder statuses(window.videoList());
+    QStringList batchLines;
+    auto* line = f.control<QLabel>("BatchLine");
     QTimer watch;
     connect(&watch, &QTimer::timeout, &window, [&] {
-        if (!closedWhileWriting && QFileInfo(output).size() > 0) {
-            closedWhileWriting = true;
-            window.close();
-        }
+        if (batchLines.isEmpty() || batchLines.last() != line->text())
+            batchLines.append(line->text());
     });
-    watch.start(10);
+    watch.start(2);
     f.control<QPushButton>("PushButton2")->click();
     watch.stop();
 
-    if (!closedWhileWriting)
-        QSKIP("the encode ended before the window could be closed");
-    QVERIFY(!window.batchRun().isRunning());
-    QVERIFY(!QFile::exists(output));
-    QVERIFY(f.dialogs.texts().isEmpty());
+    const QStringList goodShown = statuses.shown.value(good);
+    QCOMPARE(goodShown.value(0), QStringLiteral("waiting"));
+    QCOMPARE(goodShown.value(1), QStringLiteral("stamping"));
+    QCOMPARE(goodShown.last(), QStringLiteral("stamped"));
+    // The encoder's own report moves the percentage, up to the whole.
+    const QRegularExpression stamping(QStringLiteral("^stamping (\\d+)% \u00b7 (less than a "
+                                                     "minute|about \\d+ min) left$"));
+    QList<int> percents;
+    for (const QString& status : goodShown)
+        if (const QRegularExpressionMatch match = stamping.match(status); match.hasMatch())
+            percents.append(match.captured(1).toInt());
+    QVERIFY2(!percents.isEmpty(), qPrintable(goodShown.join(QLatin1Char('|'))));
+    QVERIFY(std::is_sorted(percents.begin(), percents.end()));
+    QCOMPARE(percents.last(), 100);
+
+    QCOMPARE(statuses.shown.value(bad),
+             (QStringList{QStringLiteral("waiting"), QStringLiteral("stamping"),
+                          QStringLiteral("failed")}));
+    QVERIFY(window.videoList().statusDetailAt(1).contains(QStringLiteral("Invalid data")));
+    // Before the encoder reports, the line only counts; then it tells the time left.
+    const auto shownLine = [&](const QString& start, const QString& end) {
+        return std::any_of(batchLines.begin(), batchLines.end(), [&](const QString& text) {
+            return text.startsWith(start) && text.endsWith(end);
+        });
+    };
+    QCOMPARE(statuses.shown.value(last).last(), QStringLiteral("stamped"));
+    QVERIFY2(batchLines.contains(QStringLiteral("file 1 of 3")),
+             qPrintable(batchLines.join(QLatin1Char('|'))));
+    QVERIFY(shownLine(QStringLiteral("file 1 of 3 \u00b7 "), QStringLiteral(" left")));
+    QVERIFY(shownLine(QStringLiteral("file 3 of 3 \u00b7 "), QStringLiteral(" left")));
+    QVERIFY(line->text().isEmpty());
+    QCOMPARE(f.dialogs.texts().size(), 1);
+    QVERIFY(f.dialogs.texts()[0].startsWith(
+        QStringLiteral("Done.\n2 stamped, 1 failed.\n\n1 file could not be stamped:\nbad.mp4: ")));
+}
+
+void TestStartStamping::percentSignsInANameAreShownAsThey() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.videoList().AddEntry(clip(QStringLiteral("sale%p%m.mp4"), 150, QSize(640, 360)));
+    f.control<QRadioButton>("Option9")->click();
+    auto* bar = f.control<CaptionedProgressBar>("ProgressBar1");
+    QStringList shown;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &window, [&] {
+        if (!shown.contains(bar->text()))
+            shown.append(bar->text());
+    });
+    watch.start(1);
+    f.control<QPushButton>("PushButton2")->click();
+    watch.stop();
+    QVERIFY2(shown.contains(QStringLiteral("Processing: sale%p%m.mp4")),
+             qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("sale%p%m_Stamped.mp4"))));
 }
 
 QTEST_MAIN(TestStartStamping)

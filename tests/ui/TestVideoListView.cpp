@@ -1,6 +1,8 @@
 #include "filelist/VideoList.h"
 #include "ui/VideoListView.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace orvelle;
@@ -19,6 +21,10 @@ private Q_SLOTS:
     void dragOverSameTextChangesNothing();
     void dragScrollsNearTheListsOwnEdges();
     void subjectIsSelectedElseFirst();
+    void severalSelectedAreRemovedTogether();
+    void pathColumnFillsTheViewUntilWidened();
+    void longPathsKeepTheirFileName();
+    void statusColumn();
 
 private:
     QPoint centerOf(int row) { return m_view->visualRect(m_list->index(row)).center(); }
@@ -135,6 +141,89 @@ void TestVideoListView::subjectIsSelectedElseFirst() {
     QCOMPARE(m_view->subjectEntry().value(), QStringLiteral("A"));
     m_view->setCurrentIndex(m_list->index(1));
     QCOMPARE(m_view->subjectEntry().value(), QStringLiteral("B"));
+}
+
+void TestVideoListView::severalSelectedAreRemovedTogether() {
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                        QStringLiteral("D"), QStringLiteral("E")});
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centerOf(1));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::ControlModifier, centerOf(3));
+    QCOMPARE(m_view->subjectEntry().value(), QStringLiteral("D"));
+    m_busy = true;
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QCOMPARE(m_list->count(), 5);
+    m_busy = false;
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QCOMPARE(m_list->paths(), (QStringList{QStringLiteral("C"), QStringLiteral("E")}));
+
+    QTest::keyClick(m_view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QCOMPARE(m_list->count(), 0);
+}
+
+void TestVideoListView::pathColumnFillsTheViewUntilWidened() {
+    QHeaderView* header = m_view->header();
+    const auto filled = [&] {
+        return header->sectionSize(VideoList::PathColumn) +
+                   header->sectionSize(VideoList::StatusColumn) ==
+               m_view->viewport()->width();
+    };
+    QVERIFY(filled());
+    m_view->resize(600, 300);
+    QTRY_VERIFY(filled());
+    QVERIFY(header->sectionSize(VideoList::PathColumn) >
+            header->sectionSize(VideoList::StatusColumn));
+
+    // Dragging the divider past the list's edge widens the column; the list then scrolls.
+    const int divider = header->sectionViewportPosition(VideoList::StatusColumn) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
+    QTest::mouseMove(header->viewport(), QPoint(divider + 300, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(divider + 300, y));
+    const int widened = header->sectionSize(VideoList::PathColumn);
+    QVERIFY(widened > m_view->viewport()->width() - header->sectionSize(VideoList::StatusColumn));
+    m_list->AddEntry(QStringLiteral("/v/a.mp4"));
+    QTRY_VERIFY(m_view->horizontalScrollBar()->maximum() > 0);
+    m_view->resize(500, 300);
+    QCoreApplication::processEvents();
+    QCOMPARE(header->sectionSize(VideoList::PathColumn), widened);
+}
+
+void TestVideoListView::longPathsKeepTheirFileName() {
+    const QString path = QStringLiteral("/home/someone/Videos/") + QString(200, QLatin1Char('x')) +
+                         QStringLiteral("/holiday-at-the-sea.mp4");
+    m_list->AddEntry(path);
+    QCOMPARE(m_view->textElideMode(), Qt::ElideMiddle);
+    const int width = m_view->header()->sectionSize(VideoList::PathColumn);
+    const QString shown = m_view->fontMetrics().elidedText(path, m_view->textElideMode(), width);
+    QVERIFY(shown.endsWith(QStringLiteral("sea.mp4")));
+    QCOMPARE(m_list->index(0).data(Qt::ToolTipRole).toString(), path);
+}
+
+void TestVideoListView::statusColumn() {
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B")});
+    m_list->setStatuses({m_list->keyAt(0), m_list->keyAt(1)}, QStringLiteral("waiting"));
+    m_list->setStatus(m_list->keyAt(1), QStringLiteral("failed"), QStringLiteral("no such file"));
+    QCOMPARE(m_list->index(0, VideoList::StatusColumn).data().toString(),
+             QStringLiteral("waiting"));
+    QCOMPARE(m_list->index(1, VideoList::StatusColumn).data().toString(), QStringLiteral("failed"));
+    QCOMPARE(m_list->index(1, VideoList::StatusColumn).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("no such file"));
+    // A dragged entry takes its status along; a removed one takes it away.
+    const quint64 first = m_list->keyAt(0);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(1));
+    QTest::mouseMove(m_view->viewport(), centerOf(0));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    QCOMPARE(m_list->paths(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    QCOMPARE(m_list->keyAt(0), first);
+    QCOMPARE(m_list->statusAt(0), QStringLiteral("failed"));
+    QCOMPARE(m_list->statusDetailAt(0), QStringLiteral("no such file"));
+    QCOMPARE(m_list->statusAt(1), QStringLiteral("waiting"));
+    m_list->removeAt(1);
+    QCOMPARE(m_list->statusAt(0), QStringLiteral("failed"));
+    m_list->clearStatuses();
+    QCOMPARE(m_list->statusAt(0), QString());
 }
 
 QTEST_MAIN(TestVideoListView)

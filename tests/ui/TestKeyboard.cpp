@@ -1,0 +1,251 @@
+#include "support/WindowFixture.h"
+#include "ui/ColorSwatch.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace orvelle;
+
+namespace {
+
+// The captions as the window's design has them.
+const QList<std::pair<const char*, const char*>> kCaptions = {
+    {"PushButton1", "Add Video File(s)"},
+    {"PushButton2", "Start Stamping"},
+    {"PushButton3", "Add All Video(s) In Folder"},
+    {"PushButton4", "..."},
+    {"PushButton5", "Change Color"},
+    {"PushButton6", "Change Font"},
+    {"PushButton7", "Clear List"},
+    {"PushButton8", "Load Sample/Example Files"},
+    {"PushButton10", "Change Color"},
+    {"PushButton11", "Help"},
+    {"Option1", "Transparent"},
+    {"Option2", "This color:"},
+    {"Option8", "Save results to this folder:"},
+    {"Option9", "Save results in folder of original file"},
+    {"Check1", "Show Milliseconds"},
+    {"Frame1", "Font Color"},
+    {"Frame2", "Location Of Stamp"},
+    {"Frame3", "Font Style and Size"},
+    {"Frame4", "Stamp Background Color"},
+    {"Frame7", "Stamp Text"},
+    {"Frame8", "Time Option"},
+    {"Frame9", "Save Option"},
+    {"Frame10", "Stamp Text / Time / Date / Filename"},
+};
+
+QString captionOf(QWidget* widget) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        return frame->title();
+    return {};
+}
+
+// Every control a user works with or reads, each a focus stop or a display.
+QList<QWidget*> controlsOf(QWidget& window) {
+    QList<QWidget*> controls;
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        if (!widget->objectName().isEmpty() &&
+            !widget->objectName().startsWith(QLatin1String("qt_")) &&
+            (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+             qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+             qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QProgressBar*>(widget) ||
+             qobject_cast<ColorSwatch*>(widget) || qobject_cast<QLabel*>(widget)))
+            controls.append(widget);
+    return controls;
+}
+
+} // namespace
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void tabLeavesTheStampText_data();
+    void tabLeavesTheStampText();
+    void tabReachesEveryControlInOrder();
+    void mnemonicsOnEveryCaption();
+    void mnemonicsAct_data();
+    void mnemonicsAct();
+    void returnPressesTheFocusedButton();
+    void focusIsVisible();
+    void everyControlIsNamedAndExplained();
+
+private:
+    template <typename Widget> Widget* control(const char* name) {
+        return m_fixture->control<Widget>(name);
+    }
+    std::unique_ptr<test::WindowFixture> m_fixture;
+    MainWindow* m_window = nullptr;
+};
+
+void TestKeyboard::init() {
+    m_fixture = std::make_unique<test::WindowFixture>();
+    m_window = &m_fixture->reopen();
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+void TestKeyboard::cleanup() {
+    m_fixture.reset();
+}
+
+void TestKeyboard::tabLeavesTheStampText_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Tab") << Qt::KeyboardModifiers() << "Combo6";
+    QTest::newRow("Ctrl+Tab") << Qt::KeyboardModifiers(Qt::ControlModifier) << "Combo6";
+    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << "PushButton2";
+}
+
+void TestKeyboard::tabLeavesTheStampText() {
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    auto* text = control<QPlainTextEdit>("Text5");
+    text->setFocus();
+    QVERIFY(text->hasFocus());
+    const QString before = text->toPlainText();
+    const int key = modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
+    QTest::keyClick(text, Qt::Key(key), modifiers);
+    QCOMPARE(text->toPlainText(), before);
+    QVERIFY(!text->toPlainText().contains(QLatin1Char('\t')));
+    QTEST(QApplication::focusWidget()->objectName(), "focused");
+}
+
+void TestKeyboard::tabReachesEveryControlInOrder() {
+    // A group of option buttons is one stop, within which the arrow keys choose.
+    const auto stop = [](const QString& name) {
+        if (name == QLatin1String("Option1") || name == QLatin1String("Option2"))
+            return QStringLiteral("background options");
+        if (name == QLatin1String("Option8") || name == QLatin1String("Option9"))
+            return QStringLiteral("save options");
+        return name;
+    };
+    QStringList expected;
+    for (const char* name :
+         {"Text5", "Combo6", "PushButton11", "PushButton6", "PushButton10", "Option2",
+          "PushButton5", "Combo2", "Option9", "Text1", "PushButton4", "Check1", "PushButton1",
+          "PushButton3", "PushButton7", "PushButton8", "ListView1", "PushButton2"})
+        expected.append(stop(QLatin1String(name)));
+    control<QPlainTextEdit>("Text5")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        visited.append(stop(QApplication::focusWidget()->objectName()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, expected);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text5"));
+
+    for (const auto& [from, to] : {std::pair{"Option2", "Option1"}, {"Option9", "Option8"}}) {
+        m_window->findChild<QWidget*>(QLatin1String(from))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QLatin1String(to));
+        QVERIFY(control<QRadioButton>(to)->isChecked());
+    }
+}
+
+void TestKeyboard::mnemonicsOnEveryCaption() {
+    QSet<QChar> used;
+    for (const auto& [name, caption] : kCaptions) {
+        QWidget* widget = m_window->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(widget, name);
+        const QString shown = captionOf(widget);
+        QCOMPARE(shown.count(QLatin1Char('&')), 1);
+        // The design's words exactly, with only the mark added.
+        QCOMPARE(QString(shown).remove(QLatin1Char('&')), QString::fromUtf8(caption));
+        const QChar mnemonic = shown.at(shown.indexOf(QLatin1Char('&')) + 1).toLower();
+        QVERIFY2(!used.contains(mnemonic), qPrintable(shown));
+        used.insert(mnemonic);
+    }
+    QCOMPARE(QKeySequence::mnemonic(control<QPushButton>("PushButton2")->text()),
+             QKeySequence(Qt::ALT | Qt::Key_S));
+}
+
+void TestKeyboard::mnemonicsAct_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focused"); // where the focus goes, if it moves
+    QTest::addColumn<QString>("shown");   // the message the act shows, if any
+    QTest::newRow("Alt+S starts stamping") << int(Qt::Key_S) << ""
+                                           << "No files added.";
+    QTest::newRow("Alt+H shows the help") << int(Qt::Key_H) << ""
+                                          << "The frame rate for the videos must be 25";
+    QTest::newRow("Alt+X: the stamp text") << int(Qt::Key_X) << "Text5"
+                                           << "";
+    QTest::newRow("Alt+D: the stamp kind") << int(Qt::Key_D) << "Combo6"
+                                           << "";
+    QTest::newRow("Alt+M: the location") << int(Qt::Key_M) << "Combo2"
+                                         << "";
+    QTest::newRow("Alt+U: beside the original") << int(Qt::Key_U) << "Option9"
+                                                << "";
+}
+
+void TestKeyboard::mnemonicsAct() {
+    QFETCH(int, key);
+    QFETCH(QString, focused);
+    QFETCH(QString, shown);
+    control<QPushButton>("PushButton7")->setFocus();
+    QTest::keyClick(m_window, Qt::Key(key), Qt::AltModifier);
+    if (!focused.isEmpty())
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), focused);
+    if (!shown.isEmpty()) {
+        QTRY_COMPARE(m_fixture->dialogs.shown.size(), 1);
+        QVERIFY(m_fixture->dialogs.shown[0].text.startsWith(shown));
+    }
+}
+
+void TestKeyboard::returnPressesTheFocusedButton() {
+    for (QPushButton* button : m_window->findChildren<QPushButton*>())
+        QVERIFY2(button->autoDefault(), qPrintable(button->objectName()));
+    auto* help = control<QPushButton>("PushButton11");
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Return);
+    QCOMPARE(m_fixture->dialogs.shown.size(), 1);
+    auto* start = control<QPushButton>("PushButton2");
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_Enter);
+    QCOMPARE(m_fixture->dialogs.texts().last(), QStringLiteral("No files added."));
+}
+
+void TestKeyboard::focusIsVisible() {
+    // Each control looks different with the focus than without it, once the keyboard is in
+    // use (as after a Tab).
+    m_window->setAttribute(Qt::WA_KeyboardFocusChange);
+    auto* elsewhere = control<QPushButton>("PushButton7");
+    for (QWidget* widget : controlsOf(*m_window)) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget == elsewhere)
+            continue;
+        elsewhere->setFocus();
+        const QImage without = widget->grab().toImage();
+        widget->setFocus();
+        QVERIFY(widget->hasFocus());
+        const QImage with = widget->grab().toImage();
+        QVERIFY2(with != without, qPrintable(widget->objectName()));
+    }
+}
+
+void TestKeyboard::everyControlIsNamedAndExplained() {
+    for (QWidget* widget : controlsOf(*m_window)) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(widget->objectName()));
+        QVERIFY2(!accessible->text(QAccessible::Name).contains(QLatin1Char('&')),
+                 qPrintable(widget->objectName()));
+        QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
+    }
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "TestKeyboard.moc"

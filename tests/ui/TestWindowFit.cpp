@@ -1,0 +1,177 @@
+// The window on a 1280x900 screen scaled by 1.5: a screen 853 by 600 pixels in the window's
+// own measure.
+#include "settings/SettingsKeys.h"
+#include "support/WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvelle;
+
+namespace {
+
+QRect availableArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// Whether the middle of a control can be seen: not scrolled away nor cut off. A text box or a
+// list shows its content on its viewport.
+bool showsItsMiddle(QWidget* control) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    QWidget* surface = area ? area->viewport() : control;
+    return surface->visibleRegion().contains(surface->rect().center());
+}
+
+} // namespace
+
+class TestWindowFit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void theScreenIsSmallAndScaled();
+    void firstStartFitsAndReachesEverything();
+    void smallestWindowReachesEverything();
+    void placementIsRemembered();
+    void placementOffTheScreenComesBack();
+
+private:
+    // Every control can be brought into view and is not squeezed below its own minimum.
+    void everyControlReachable(MainWindow& window);
+};
+
+void TestWindowFit::theScreenIsSmallAndScaled() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCOMPARE(screen->devicePixelRatio(), 1.5);
+    QCOMPARE(screen->geometry().size() * screen->devicePixelRatio(), QSize(1280, 900));
+}
+
+void TestWindowFit::everyControlReachable(MainWindow& window) {
+    auto* choices = window.findChild<QScrollArea*>(QStringLiteral("ChoicesArea"));
+    QVERIFY(choices);
+    const QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    int checked = 0;
+    for (QWidget* control : widgets) {
+        if (!(qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+              qobject_cast<QLineEdit*>(control) || qobject_cast<QGroupBox*>(control)) ||
+            control->objectName().isEmpty())
+            continue;
+        ++checked;
+        if (choices->isAncestorOf(control))
+            choices->ensureWidgetVisible(control, 0, 0);
+        QCoreApplication::processEvents();
+        const QRect shown(control->mapTo(&window, QPoint(0, 0)), control->size());
+        QVERIFY2(window.rect().contains(shown), qPrintable(control->objectName()));
+        // A frame's middle is its controls; of the frame itself its caption shows.
+        const QPoint middle =
+            qobject_cast<QGroupBox*>(control)
+                ? QPoint(control->width() / 2, control->fontMetrics().height() / 2)
+                : control->rect().center();
+        QVERIFY2(control->visibleRegion().contains(middle), qPrintable(control->objectName()));
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(),
+                 qPrintable(control->objectName()));
+    }
+    QVERIFY(checked > 20);
+}
+
+void TestWindowFit::firstStartFitsAndReachesEverything() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY2(availableArea().contains(window.frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 at %3,%4")
+                            .arg(window.frameGeometry().width())
+                            .arg(window.frameGeometry().height())
+                            .arg(window.frameGeometry().x())
+                            .arg(window.frameGeometry().y())));
+    everyControlReachable(window);
+}
+
+void TestWindowFit::smallestWindowReachesEverything() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(window.minimumSizeHint());
+    QTRY_COMPARE(window.size(), window.minimumSizeHint());
+    // Half the screen or less: room for the window beside another.
+    QVERIFY(window.width() <= availableArea().width());
+    QVERIFY(window.height() <= availableArea().height() / 2);
+    everyControlReachable(window);
+
+    // The keyboard brings each control into view as it gets the focus.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.findChild<QWidget*>(QStringLiteral("PushButton2"))->setFocus();
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(showsItsMiddle(focused), qPrintable(focused->objectName()));
+    }
+}
+
+void TestWindowFit::placementIsRemembered() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect placed(QPoint(40, 30), QSize(760, 500));
+    window.resize(placed.size());
+    window.move(placed.topLeft());
+    QTRY_COMPARE(window.pos(), placed.topLeft());
+    window.close();
+    QCOMPARE(f.setting(keys::WindowLeft), QStringLiteral("40"));
+    QCOMPARE(f.setting(keys::WindowWidth), QStringLiteral("760"));
+    QCOMPARE(f.setting(keys::WindowMaximized), QStringLiteral("False"));
+
+    MainWindow& again = f.reopen();
+    QCOMPARE(QRect(again.pos(), again.size()), placed);
+
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.showMaximized();
+    QTRY_VERIFY(again.isMaximized());
+    again.close();
+    QCOMPARE(f.setting(keys::WindowMaximized), QStringLiteral("True"));
+    QCOMPARE(f.setting(keys::WindowWidth), QStringLiteral("760"));
+    QVERIFY(f.reopen().windowState() & Qt::WindowMaximized);
+}
+
+void TestWindowFit::placementOffTheScreenComesBack() {
+    // Placed on a larger screen, or one that is gone.
+    test::WindowFixture f;
+    f.settings().WriteSetting(keys::WindowLeft, QStringLiteral("2400"));
+    f.settings().WriteSetting(keys::WindowTop, QStringLiteral("1800"));
+    f.settings().WriteSetting(keys::WindowWidth, QStringLiteral("1900"));
+    f.settings().WriteSetting(keys::WindowHeight, QStringLiteral("1200"));
+    MainWindow& window = f.reopen();
+    QVERIFY(availableArea().contains(QRect(window.pos(), window.size())));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+int main(int argc, char** argv) {
+    // A screen of 1280 by 900 device pixels, before the application starts.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 2;
+    file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1280, "height": 900,
+                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
+    qputenv("QT_SCALE_FACTOR", "1.5");
+    QApplication app(argc, argv);
+    TestWindowFit test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestWindowFit.moc"
