@@ -4,7 +4,9 @@ import subprocess
 import sys
 import time
 
-from Xlib import X, display, protocol
+from Xlib import display
+
+from window_close import close_and_wait
 
 TITLE = "Orvelle"
 
@@ -34,19 +36,7 @@ def main():
         program.kill()
         sys.exit(f"no window titled {TITLE!r} appeared")
 
-    protocols = screen.intern_atom("WM_PROTOCOLS")
-    delete = screen.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event)
-    screen.flush()
-    try:
-        code = program.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        program.kill()
-        sys.exit("the program did not end after its window was closed")
-    if code != 0:
-        sys.exit(f"the program ended with code {code}")
+    close_and_wait(screen, window, program)
     print(f"window {TITLE!r} found and closed; the program ended with code 0")
 
 

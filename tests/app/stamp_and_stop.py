@@ -9,8 +9,10 @@ import subprocess
 import sys
 import time
 
-from Xlib import X, XK, display, protocol
+from Xlib import X, XK, display
 from Xlib.ext import xtest
+
+from window_close import close_and_wait
 
 TITLE = "Orvelle"
 
@@ -107,18 +109,7 @@ def main():
     wait_for("the message to close",
              lambda: all(w.id == main_window.id for w in windows_titled(root, [])), 30)
 
-    protocols = screen.intern_atom("WM_PROTOCOLS")
-    delete = screen.intern_atom("WM_DELETE_WINDOW")
-    main_window.send_event(protocol.event.ClientMessage(
-        window=main_window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
-    screen.flush()
-    try:
-        code = program.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        program.kill()
-        sys.exit("the program did not end after its window was closed")
-    if code != 0:
-        sys.exit(f"the program ended with code {code}")
+    close_and_wait(screen, main_window, program)
     if not os.path.exists(clip) or os.path.exists(output) or staged_files(output):
         sys.exit("the source is gone or a result was left behind")
     print("started with Alt+S on the video given, stopped with Esc, closed; ended with code 0")
