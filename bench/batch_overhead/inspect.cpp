@@ -1,5 +1,5 @@
-// Opens each file in process as a stamping run does before its encoder starts, and prints
-// the cost per file in milliseconds: the best of several rounds, then the median.
+// Prints what learning about each file costs, in milliseconds per file: the best of several
+// rounds, then the median.
 // Usage: inspect_bench FILE...
 #include "platform/MediaInspector.h"
 

@@ -1,6 +1,7 @@
 #include "platform/MediaInspector.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cstdarg>
@@ -67,7 +68,7 @@ void captureLog(void* context, int level, const char* format, va_list arguments)
     capture->text += line.data();
 }
 
-// What av_dump_format writes: the same text "ffmpeg -i" prints for the input.
+// What av_dump_format writes: the encoder's own account of an input file.
 QString describe(AVFormatContext* format, const QByteArray& url) {
     Capture capture;
     const std::lock_guard<std::mutex> lock(g_captureMutex);
@@ -91,11 +92,15 @@ std::optional<QDateTime> creationTimeOf(const AVFormatContext* format) {
     const AVDictionaryEntry* tag = av_dict_get(format->metadata, "creation_time", nullptr, 0);
     if (!tag)
         return std::nullopt;
-    QDateTime time = QDateTime::fromString(QString::fromUtf8(tag->value), Qt::ISODateWithMs);
+    const QString text = QString::fromUtf8(tag->value).trimmed();
+    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!time.isValid())
         return std::nullopt;
-    if (time.timeSpec() == Qt::LocalTime)
-        time.setTimeZone(QTimeZone::utc());
+    // A tag without a zone designator is UTC too, not the local time Qt would read it as.
+    static const QRegularExpression zoned(QStringLiteral("[T ].*(Z|[+-]\\d\\d(:?\\d\\d)?)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!zoned.match(text).hasMatch())
+        time = QDateTime(time.date(), time.time(), QTimeZone::utc());
     return time.toUTC();
 }
 

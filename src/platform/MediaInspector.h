@@ -8,12 +8,12 @@
 
 namespace orvelle {
 
-// What opening a video once, in process, tells about it. Nothing above the platform layer
-// sees the media libraries that answer it.
+// What opening a video once tells about it. Only this layer links the media libraries that
+// answer it.
 struct MediaFacts {
     // Empty when the file opened; otherwise why it could not be opened.
     QString error;
-    // The stream description exactly as the encoder prints it for "-i FILE".
+    // What the encoder prints about this file when given it as its input, word for word.
     QString description;
     // A stream of moving pictures; a cover picture alone does not count.
     bool hasVideo = false;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimeZone>
 
 #include <memory>
 #include <vector>
@@ -87,6 +88,8 @@ void TestMediaInspector::creationTime_data() {
                                            << "2021-08-31T12:30:15.250000Z" << noon.addMSecs(250);
     QTest::newRow("whole seconds") << "tagged.mov"
                                    << "2021-08-31T12:30:15.000000Z" << noon;
+    QTest::newRow("an offset") << "offset.mkv"
+                               << "2021-08-31T14:30:15+02:00" << noon;
 }
 
 void TestMediaInspector::creationTime() {
@@ -105,7 +108,7 @@ void TestMediaInspector::creationTime() {
     const MediaFacts facts = InspectMedia(clip);
     QVERIFY(facts.creationTime);
     QCOMPARE(*facts.creationTime, expected);
-    QCOMPARE(facts.creationTime->timeSpec(), Qt::UTC);
+    QCOMPARE(facts.creationTime->timeZone(), QTimeZone::utc());
 }
 
 void TestMediaInspector::unopenableFiles_data() {
