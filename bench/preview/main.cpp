@@ -1,9 +1,8 @@
 // Time from a change of a choice in the window to the new preview shown, on a 1920x1080
 // video: a key typed into the stamp text, and a change of the stamp kind to a running clock
 // and back. Runs offscreen; the settings go to a temporary folder.
-#include "settings/SettingsStore.h"
+#include "ShownWindow.h"
 #include "ui/MainWindow.h"
-#include "ui/QtDialogs.h"
 #include "ui/StampPreview.h"
 
 #include <QApplication>
@@ -11,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -49,13 +47,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
-    QTemporaryDir dir;
-    orvelle::SettingsStore settings(dir.filePath(QStringLiteral("Kestrana.ini")));
-    orvelle::QtDialogs dialogs;
-    orvelle::MainWindow window(settings, dialogs);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    ShownWindow fixture;
+    if (!fixture.show())
         return 1;
+    orvelle::MainWindow& window = fixture.window;
     auto* preview = window.findChild<orvelle::StampPreview*>(QStringLiteral("StampPreview"));
     auto* kinds = window.findChild<QComboBox*>(QStringLiteral("Combo6"));
     auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("Text5"));

@@ -3,17 +3,15 @@
 // that size, and peak memory. The list has its status column. Runs offscreen; the settings go
 // to a temporary folder.
 #include "PeakMemory.h"
+#include "ShownWindow.h"
 #include "filelist/VideoList.h"
-#include "settings/SettingsStore.h"
 #include "ui/MainWindow.h"
-#include "ui/QtDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -24,13 +22,10 @@ int main(int argc, char** argv) {
     QElapsedTimer startup;
     startup.start();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    orvelle::SettingsStore settings(dir.filePath(QStringLiteral("Kestrana.ini")));
-    orvelle::QtDialogs dialogs;
-    orvelle::MainWindow window(settings, dialogs);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    ShownWindow fixture;
+    if (!fixture.show())
         return 1;
+    orvelle::MainWindow& window = fixture.window;
     const qint64 startupMs = startup.elapsed();
 
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
