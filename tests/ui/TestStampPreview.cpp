@@ -3,7 +3,7 @@
 #include "engine/PreviewRenderer.h"
 #include "support/EncoderFixtures.h"
 #include "support/RecordingErrorReporter.h"
-#include "support/ScriptedBatchHost.h"
+#include "support/ScriptedObserver.h"
 #include "support/WindowFixture.h"
 #include "ui/ColorSwatch.h"
 #include "ui/StampPreview.h"
@@ -100,9 +100,9 @@ void TestStampPreview::drawsWhatTheRunDraws() {
     preview.refresh();
     QVERIFY(shown.wait(20000));
 
-    test::ScriptedBatchHost host({m_clip});
+    test::ScriptedObserver host({m_clip});
     host.options = options;
-    BatchRun(host).start();
+    host.run();
     QString result = m_clip;
     result.replace(QStringLiteral(".y4m"), QStringLiteral("_Stamped.y4m"));
     const QByteArray firstFrame = test::decodeFrame(result);

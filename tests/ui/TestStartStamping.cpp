@@ -147,6 +147,7 @@ void TestStartStamping::runActingWhileWriting(test::WindowFixture& f, const QStr
     });
     watch.start(10);
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     watch.stop();
 }
 
@@ -163,6 +164,7 @@ void TestStartStamping::stampsTheListAndSaysDone() {
     f.control<QPlainTextEdit>("Text5")->setPlainText(QStringLiteral("edited preview"));
 
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
 
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("out/one.mp4"))));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("out/two.avi"))));
@@ -191,6 +193,7 @@ void TestStartStamping::outputFolderFromTheEndMessage() {
     f.control<QRadioButton>("Option9")->click();
     f.dialogs.nextAction = true;
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.foldersOpened, QStringList{m_dir->path()});
     QCOMPARE(f.dialogs.shown.size(), 1);
 
@@ -198,6 +201,7 @@ void TestStartStamping::outputFolderFromTheEndMessage() {
     f.dialogs.canOpenFolders = false;
     f.dialogs.nextAction = true;
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts().last(),
              QStringLiteral("No file manager could open the folder %1.").arg(m_dir->path()));
 }
@@ -206,6 +210,7 @@ void TestStartStamping::emptyList() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("No files added.")});
     QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Orvelle"));
     QVERIFY(!window.isBusy());
@@ -218,6 +223,7 @@ void TestStartStamping::missingOutputFolder() {
     window.videoList().AddEntry(source);
     f.control<QLineEdit>("Text1")->setText(m_dir->filePath(QStringLiteral("nowhere")));
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("Folder does not exist. Please select another folder.")});
 
@@ -225,6 +231,7 @@ void TestStartStamping::missingOutputFolder() {
     f.dialogs.shown.clear();
     f.control<QRadioButton>("Option9")->click();
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("a_Stamped.mp4"))));
 }
@@ -254,6 +261,7 @@ void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() 
     });
     during.start(5);
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     during.stop();
 
     QCOMPARE(actedDuringRun, 1);
@@ -385,6 +393,7 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
     });
     watch.start(2);
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     watch.stop();
 
     const QStringList goodShown = statuses.shown.value(good);
@@ -437,6 +446,7 @@ void TestStartStamping::percentSignsInANameAreShownAsThey() {
     });
     watch.start(1);
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     watch.stop();
     QVERIFY2(shown.contains(QStringLiteral("Processing: sale%p%m.mp4")),
              qPrintable(shown.join(QLatin1Char('|'))));
