@@ -36,6 +36,10 @@ public:
     virtual void fileProgress(quint64, double, std::optional<double>) {}
     virtual void encoderMessages(quint64, const QByteArray&) {}
     virtual void fileFinished(quint64, FileStatus, const QString&) {}
+    // How far the whole batch has come, 0 to 1 (each file weighing as much as it is long),
+    // and the seconds its rest takes when they can be told; after each file's start and each
+    // report of an encoder.
+    virtual void batchProgress(double, std::optional<double>) {}
 
     // The message at the end of a run that reached its files; by default shown as it is,
     // and not at all after a stop.

@@ -1,8 +1,10 @@
 #include "engine/BatchRun.h"
 
 #include "engine/BatchObserver.h"
+#include "engine/BatchProgress.h"
 #include "engine/FilterEscaping.h"
 #include "engine/FrameRateProbe.h"
+#include "engine/LengthSurvey.h"
 #include "engine/OutputPath.h"
 #include "engine/OutputPicker.h"
 #include "engine/Placement.h"
@@ -22,6 +24,7 @@
 #include "platform/ShellQuoting.h"
 #include "platform/StagedFile.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMap>
@@ -122,7 +125,6 @@ struct BatchRun::FileTurn {
     int index = 0;
     quint64 key = 0;
     QString source;
-    int value = 0;
     QString caption;
     StampOptions options;
     QString expected;
@@ -146,9 +148,8 @@ struct BatchRun::RunPlan {
     bool stillQueued(quint64 key) const {
         return !snapshot.stillQueued || snapshot.stillQueued(key);
     }
-    int queueLength() const {
-        return snapshot.queueLength ? snapshot.queueLength() : int(snapshot.files.size());
-    }
+    // Seconds since the run started.
+    double now() const { return clock.elapsed() / 1000.0; }
     bool nothingLeft() const {
         return (stopRequested || next >= snapshot.files.size()) && inspecting.empty() &&
                encoding.empty();
@@ -159,6 +160,11 @@ struct BatchRun::RunPlan {
     QString savedText;
     OutputPicker picker;
     QSet<QString> sweptFolders;
+    // How far the whole batch has come, since when it runs, and what the bar shows of it.
+    BatchProgress progress;
+    QElapsedTimer clock;
+    int barValue = 0;
+    std::unique_ptr<LengthSurvey> survey;
     // The queue position of the next file to start.
     int next = 0;
     bool stopRequested = false;
@@ -204,8 +210,10 @@ void BatchRun::requestStop() {
     // An inspection cannot be called back; its answer is simply not waited for.
     auto abandoned = std::move(m_plan->inspecting);
     m_plan->inspecting.clear();
-    for (const auto& [index, turn] : abandoned)
+    for (const auto& [index, turn] : abandoned) {
+        m_plan->progress.dropped(index);
         m_observer.fileFinished(turn->key, FileStatus::Stopped, QString());
+    }
     abandoned.clear();
     advance();
 }
@@ -253,6 +261,20 @@ bool BatchRun::prepareRun(const RunSnapshot& snapshot) {
 
     auto plan = std::make_unique<RunPlan>();
     plan->snapshot = snapshot;
+    plan->progress = BatchProgress(int(snapshot.files.size()), m_jobs);
+    plan->clock.start();
+    if (!m_dryRun) {
+        QStringList sources;
+        for (const QueuedFile& file : snapshot.files)
+            sources.append(file.path);
+        plan->survey = std::make_unique<LengthSurvey>(sources);
+        connect(plan->survey.get(), &LengthSurvey::lengthFound, this,
+                [this](int index, double seconds) {
+                    // What the file's own opening found stays.
+                    if (m_plan && seconds > 0)
+                        m_plan->progress.setLength(index, seconds);
+                });
+    }
     const StampOptions& options = snapshot.options;
     run.step(EncoderPath, [&] {
         plan->constants.encoderPath = encoder.isEmpty() ? QStringLiteral("ffmpeg") : encoder;
@@ -291,6 +313,7 @@ void BatchRun::advance() {
            int(plan.inspecting.size() + plan.encoding.size()) < m_jobs)
         beginFile(plan.next++);
     plan.advancing = false;
+    showProgress();
     if (plan.nothingLeft())
         finishRun();
 }
@@ -305,20 +328,20 @@ void BatchRun::beginFile(int index) {
     run.step(FileBusy, [&] { m_observer.setBusy(true); });
     bool queued = false;
     run.step(SourcePath, [&] { queued = plan.stillQueued(turn->key); });
-    if (!queued)
-        return; // removed during the run: its turn passes, no other file takes it
+    if (!queued) {
+        // Removed during the run: its turn passes, no other file takes it.
+        plan.progress.dropped(index);
+        return;
+    }
+    plan.progress.started(index, plan.now());
     m_observer.fileStarted(turn->key);
-    run.step(ProgressValue, [&] {
-        const int count = std::max(1, plan.queueLength());
-        turn->value =
-            std::clamp(static_cast<int>(roundHalfEven((index + 1) * 100.0 / count)), 0, 100);
-        m_bar.setValue(turn->value);
-    });
+    run.step(ProgressValue, [&] { showProgress(); });
     run.step(ProgressCaption, [&] {
         turn->caption = QStringLiteral("Processing: ") + FileNameOf(turn->source);
         m_bar.setCaption(turn->caption);
     });
-    plan.waiting = {&m_bar, turn->caption, turn->value, plan.queueLength()};
+    // The bar follows the batch; the wait only says that it goes on.
+    plan.waiting = {&m_bar, turn->caption, std::nullopt, std::nullopt};
     run.step(ResolveText, [&] {
         turn->options = plan.current();
         turn->options.StampText =
@@ -328,6 +351,7 @@ void BatchRun::beginFile(int index) {
     });
     // A stop that came while this file was being started ends the run here.
     if (plan.stopRequested) {
+        plan.progress.dropped(index);
         m_observer.fileFinished(turn->key, FileStatus::Stopped, QString());
         return;
     }
@@ -420,6 +444,7 @@ bool BatchRun::readFacts(FileTurn& turn, const MediaFacts& facts) {
     GuardedProcedure run(m_reporter, kLocation);
     run.step(FrameRate, [&] {
         turn.facts = facts;
+        m_plan->progress.setLength(turn.index, facts.durationSeconds.value_or(0));
         turn.frameRate = GetFrameRateOfVideo(turn.facts, m_reporter);
     });
     // After the facts: a running clock is read from the same opening of the source.
@@ -485,13 +510,19 @@ void BatchRun::startEncoder(std::unique_ptr<FileTurn> turn) {
     GuardedProcedure run(m_reporter, kLocation);
     run.step(RunEncoder, [&] {
         // The encoder's own report, against the source's length, is how far the file has come.
-        ProgressReport report{turn->facts.durationSeconds,
-                              [this, key = turn->key](double done, std::optional<double> left) {
-                                  m_observer.fileProgress(key, done, left);
-                              }};
+        ProgressReport report{
+            turn->facts.durationSeconds,
+            [this, key = turn->key, index = turn->index](double done, std::optional<double> left) {
+                m_observer.fileProgress(key, done, left);
+                if (m_plan) {
+                    m_plan->progress.setFraction(index, done, m_plan->now());
+                    showProgress();
+                }
+            }};
         const int number =
             m_runner.start(EncoderProgress::reporting(turn->command), std::move(report));
         m_notice.begin(plan.waiting);
+        plan.progress.encoding(turn->index, plan.now());
         plan.encoding.emplace(number, std::move(turn));
     });
 }
@@ -513,6 +544,7 @@ void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
                                     turn->frameRate.toInt());
     if (problem.isEmpty() && turn->staged->commit()) {
         ++m_result.stamped;
+        plan.progress.encoded(turn->index, plan.now());
         const bool renamed = turn->output != turn->expected;
         if (renamed)
             plan.renamed.insert(turn->index, {turn->source, turn->output});
@@ -520,6 +552,7 @@ void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
                                 turn->output);
     } else if (outcome.stopped) {
         // Not a failure of the file: the user ended the run.
+        plan.progress.dropped(turn->index);
         m_observer.fileFinished(turn->key, FileStatus::Stopped, QString());
     } else {
         if (problem.isEmpty())
@@ -533,9 +566,20 @@ void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
     advance();
 }
 
+void BatchRun::showProgress() {
+    RunPlan& plan = *m_plan;
+    const double done = plan.progress.fraction();
+    // A length learnt late can make the share done smaller; the bar does not go back for it.
+    plan.barValue =
+        std::max(plan.barValue, std::clamp(static_cast<int>(roundHalfEven(done * 100)), 0, 100));
+    m_bar.setValue(plan.barValue);
+    m_observer.batchProgress(done, plan.progress.secondsLeft(plan.now()));
+}
+
 void BatchRun::fail(const FileTurn& turn) {
     const StampFailure failure = failureOf(turn.source, turn.failure);
     m_plan->failures.insert(turn.index, failure);
+    m_plan->progress.dropped(turn.index);
     m_observer.fileFinished(turn.key, FileStatus::Failed, failure.reason);
 }
 

@@ -37,8 +37,6 @@ struct RunSnapshot {
     std::function<StampOptions()> currentOptions;
     // Whether an entry is still queued; the turn of one removed during the run passes.
     std::function<bool(quint64 key)> stillQueued;
-    // The queue's length now: the bar shows the share of files started against it.
-    std::function<int()> queueLength;
 };
 
 // Stamps every queued file in order, one encoder at a time (or a few side by side), and
@@ -73,7 +71,7 @@ public:
     const BatchResult& result() const { return m_result; }
     // A dry run announces each file's command line and runs no encoder.
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
-    // Up to this many encoders at once; the window runs one.
+    // Up to this many encoders at once.
     void setJobs(int jobs) { m_jobs = std::max(1, jobs); }
     // How sources are inspected, and how long an answer may take.
     void setInspector(Inspector inspector,
@@ -100,6 +98,8 @@ private:
     bool buildCommand(FileTurn& turn);
     void startEncoder(std::unique_ptr<FileTurn> turn);
     void encoderEnded(int number, const ProcessOutcome& outcome);
+    // The bar and the observer learn how far the batch has come.
+    void showProgress();
     void fail(const FileTurn& turn);
     void finishRun();
 

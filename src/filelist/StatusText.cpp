@@ -1,6 +1,5 @@
 #include "filelist/StatusText.h"
 
-#include "platform/PathHelpers.h"
 #include "platform/Rounding.h"
 
 namespace orvelle {
@@ -22,25 +21,19 @@ QString timeLeftText(double seconds) {
                      : QStringLiteral("about %1 h %2 min left").arg(minutes / 60).arg(rest);
 }
 
-QString fileStatusText(FileStatus status, const QString& detail, std::optional<double> fraction,
-                       std::optional<double> secondsLeft) {
+QString fileStatusText(FileStatus status, std::optional<double> fraction) {
     switch (status) {
     case FileStatus::Waiting:
         return QStringLiteral("waiting");
-    case FileStatus::Stamping: {
-        QString text = QStringLiteral("stamping");
-        if (fraction)
-            text += QStringLiteral(" %1%").arg(roundHalfEven(*fraction * 100));
-        if (secondsLeft)
-            text += kDot + timeLeftText(*secondsLeft);
-        return text;
-    }
+    case FileStatus::Stamping:
+        return fraction ? QStringLiteral("stamping %1%").arg(roundHalfEven(*fraction * 100))
+                        : QStringLiteral("stamping");
     case FileStatus::Stamped:
         return QStringLiteral("stamped");
     case FileStatus::Failed:
         return QStringLiteral("failed");
     case FileStatus::Renamed:
-        return QStringLiteral("renamed to ") + FileNameOf(detail);
+        return QStringLiteral("renamed");
     case FileStatus::Skipped:
         return QStringLiteral("skipped");
     case FileStatus::Stopped:
@@ -49,10 +42,18 @@ QString fileStatusText(FileStatus status, const QString& detail, std::optional<d
     return {};
 }
 
-QString fileStatusDetail(FileStatus status, const QString& detail) {
+QString fileStatusDetail(FileStatus status, const QString& detail, std::optional<double> fraction,
+                         std::optional<double> secondsLeft) {
     switch (status) {
-    case FileStatus::Stamped:
+    case FileStatus::Stamping: {
+        QString text = fileStatusText(status, fraction);
+        if (secondsLeft)
+            text += kDot + timeLeftText(*secondsLeft);
+        return text;
+    }
     case FileStatus::Renamed:
+        return QStringLiteral("Stamped under another name into ") + detail;
+    case FileStatus::Stamped:
         return QStringLiteral("Stamped into ") + detail;
     case FileStatus::Stopped:
         return QStringLiteral("Stopped before the end; nothing was written");

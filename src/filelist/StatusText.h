@@ -11,12 +11,13 @@ namespace orvelle {
 // "less than a minute left", "about 3 min left", "about 1 h 20 min left".
 QString timeLeftText(double seconds);
 
-// What the list shows beside a file: "waiting", "stamping 42% · about 3 min left",
-// "stamped", "renamed to NAME"...
-QString fileStatusText(FileStatus status, const QString& detail = {},
-                       std::optional<double> fraction = std::nullopt,
-                       std::optional<double> secondsLeft = std::nullopt);
-// The longer text of its tooltip: the output, or why a file failed or was skipped.
-QString fileStatusDetail(FileStatus status, const QString& detail);
+// What the list shows beside a file, short enough never to be cut: "waiting",
+// "stamping 42%", "stamped", "renamed"...
+QString fileStatusText(FileStatus status, std::optional<double> fraction = std::nullopt);
+// The longer text of its tooltip: how far a file is and the time it still takes, the
+// output, or why a file failed or was skipped.
+QString fileStatusDetail(FileStatus status, const QString& detail,
+                         std::optional<double> fraction = std::nullopt,
+                         std::optional<double> secondsLeft = std::nullopt);
 
 } // namespace orvelle

@@ -2,7 +2,10 @@
 
 #include "filelist/StatusText.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <numeric>
 
 namespace orvelle {
 
@@ -23,12 +26,14 @@ QString VideoList::statusAt(int row) const {
     const Entry& entry = m_entries.at(row);
     if (!entry.status)
         return {};
-    return fileStatusText(*entry.status, detailOf(entry), entry.fraction, entry.secondsLeft);
+    return fileStatusText(*entry.status, entry.fraction);
 }
 
 QString VideoList::statusDetailAt(int row) const {
     const Entry& entry = m_entries.at(row);
-    return entry.status ? fileStatusDetail(*entry.status, detailOf(entry)) : QString();
+    return entry.status
+               ? fileStatusDetail(*entry.status, detailOf(entry), entry.fraction, entry.secondsLeft)
+               : QString();
 }
 
 QVariant VideoList::data(const QModelIndex& index, int role) const {
@@ -113,9 +118,15 @@ void VideoList::removeAt(int row) {
 }
 
 void VideoList::removeRowsAt(QList<int> rows) {
+    takeRows(std::move(rows));
+}
+
+QList<VideoList::TakenEntry> VideoList::takeRows(QList<int> rows) {
     rows.removeIf([this](int row) { return row < 0 || row >= count(); });
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QList<TakenEntry> taken;
+    taken.reserve(rows.size());
     // From the bottom up, one notification per run of neighbouring rows.
     for (qsizetype i = 0; i < rows.size();) {
         const int last = rows[i];
@@ -123,9 +134,66 @@ void VideoList::removeRowsAt(QList<int> rows) {
         while (++i < rows.size() && rows[i] == first - 1)
             first = rows[i];
         beginRemoveRows({}, first, last);
+        for (int row = last; row >= first; --row)
+            taken.append({row, std::move(m_entries[row])});
         m_entries.remove(first, last - first + 1);
         endRemoveRows();
     }
+    std::reverse(taken.begin(), taken.end());
+    return taken;
+}
+
+void VideoList::putBack(const QList<TakenEntry>& entries) {
+    // Top row first: each goes where it was, the ones above it being back already.
+    for (qsizetype i = 0; i < entries.size();) {
+        const int first = std::clamp(entries[i].first, 0, count());
+        qsizetype end = i + 1;
+        while (end < entries.size() && entries[end].first == first + int(end - i))
+            ++end;
+        beginInsertRows({}, first, first + int(end - i) - 1);
+        for (qsizetype j = i; j < end; ++j)
+            m_entries.insert(first + int(j - i), entries[j].second);
+        endInsertRows();
+        i = end;
+    }
+}
+
+QList<quint64> VideoList::keyOrder() const {
+    QList<quint64> keys;
+    keys.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        keys.append(entry.key);
+    return keys;
+}
+
+void VideoList::arrange(const QList<quint64>& order) {
+    QHash<quint64, int> rank;
+    for (int i = 0; i < order.size(); ++i)
+        rank.insert(order[i], i);
+    QList<int> from(count());
+    std::iota(from.begin(), from.end(), 0);
+    std::stable_sort(from.begin(), from.end(), [&](int a, int b) {
+        return rank.value(m_entries[a].key, int(order.size())) <
+               rank.value(m_entries[b].key, int(order.size()));
+    });
+    if (std::is_sorted(from.begin(), from.end()))
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> to(count());
+    QList<Entry> arranged;
+    arranged.reserve(m_entries.size());
+    for (int row = 0; row < from.size(); ++row) {
+        to[from[row]] = row;
+        arranged.append(std::move(m_entries[from[row]]));
+    }
+    m_entries = std::move(arranged);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(this->index(to[index.row()], index.column()));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void VideoList::clear() {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace orvelle {
 
@@ -31,6 +32,20 @@ public:
         OutputRole,             // where its result went
         EncoderMessagesRole,    // QByteArray: the end of what its encoder wrote
     };
+
+    // One entry with everything it holds.
+    struct Entry {
+        quint64 key = 0;
+        QString path;
+        std::optional<FileStatus> status;
+        std::optional<double> fraction;
+        std::optional<double> secondsLeft;
+        QString reason;
+        QString output;
+        QByteArray encoderMessages;
+    };
+    // An entry taken out of the list, with the row it had.
+    using TakenEntry = std::pair<int, Entry>;
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -76,17 +91,16 @@ public:
     QString statusAt(int row) const;
     QString statusDetailAt(int row) const;
 
+    // Removes the listed rows and hands back what they held, top row first; rows out of
+    // range are passed over. Putting them back restores the list as it was.
+    QList<TakenEntry> takeRows(QList<int> rows);
+    void putBack(const QList<TakenEntry>& entries);
+    // The keys from top to bottom; arranging by such a list puts the named entries in its
+    // order, the others after them in theirs.
+    QList<quint64> keyOrder() const;
+    void arrange(const QList<quint64>& order);
+
 private:
-    struct Entry {
-        quint64 key = 0;
-        QString path;
-        std::optional<FileStatus> status;
-        std::optional<double> fraction;
-        std::optional<double> secondsLeft;
-        QString reason;
-        QString output;
-        QByteArray encoderMessages;
-    };
     static QString detailOf(const Entry& entry);
     void clearRunState(Entry& entry);
     void entryChanged(int row);

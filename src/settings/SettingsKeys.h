@@ -28,6 +28,8 @@ inline const QString Extension = QStringLiteral("Extension");
 inline const QString LastFolder = QStringLiteral("LastFolder");
 // The folder of the files last chosen with the file dialog, where it opens next.
 inline const QString LastFileFolder = QStringLiteral("LastFileFolder");
+// How many files are stamped at once: "Automatic" or a number.
+inline const QString FilesAtOnce = QStringLiteral("Files At Once");
 // Where the window was and how large, in the screen's own coordinates, when it was closed.
 inline const QString WindowLeft = QStringLiteral("Window Left");
 inline const QString WindowTop = QStringLiteral("Window Top");
@@ -48,6 +50,7 @@ inline const QString FontName = QStringLiteral("Arial");
 constexpr int FontSize = 24;
 inline const QString FontStyle = QStringLiteral("False");
 inline const QString Extension = QStringLiteral("*");
+inline const QString FilesAtOnce = QStringLiteral("Automatic");
 } // namespace defaults
 
 } // namespace orvelle::keys

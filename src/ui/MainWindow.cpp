@@ -9,6 +9,8 @@
 #include "ui/CaptionedProgressBar.h"
 #include "ui/ColorSwatch.h"
 #include "ui/Dialogs.h"
+#include "ui/EncoderMessagesDialog.h"
+#include "ui/FilesAtOnceChoice.h"
 #include "ui/StampPreview.h"
 #include "ui/VideoListView.h"
 
@@ -29,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace orvelle {
@@ -182,6 +185,10 @@ void MainWindow::buildQueueControls() {
     m_clearListButton = button("PushButton7", QStringLiteral("Clear &List"));
     m_loadSamplesButton = button("PushButton8", QStringLiteral("Load Sample/&Example Files"));
     m_startStampingButton = button("PushButton2", QStringLiteral("&Start Stamping"));
+    m_filesAtOnce = new FilesAtOnceChoice(m_settings);
+    m_listKeys = named<QLabel>("ListKeys");
+    m_listKeys->setText(QStringLiteral("Del removes the selected files \u00b7 Ctrl+Z undoes \u00b7 "
+                                       "right-click for more"));
 }
 
 void MainWindow::arrangeControls() {
@@ -218,12 +225,14 @@ void MainWindow::arrangeControls() {
     listButtons->addWidget(m_addFolderButton, 0, 1);
     listButtons->addWidget(m_clearListButton, 1, 0);
     listButtons->addWidget(m_loadSamplesButton, 1, 1);
+    listButtons->addWidget(m_listKeys, 2, 0, 1, 2);
     auto* queue = new QVBoxLayout;
     queue->addWidget(m_stampPreview, 1);
     queue->addLayout(listButtons);
     queue->addWidget(m_videoListView, 1);
     queue->addWidget(m_progressBar);
     queue->addWidget(m_batchLine);
+    queue->addWidget(m_filesAtOnce);
     queue->addWidget(m_startStampingButton);
 
     auto* layout = new QHBoxLayout(this);
@@ -233,11 +242,13 @@ void MainWindow::arrangeControls() {
     // Tab follows the window from top to bottom, choices first.
     QWidget* previous = m_stampTextEdit;
     for (QWidget* next : std::initializer_list<QWidget*>{
-             m_stampKindBox, m_helpButton, m_fontButton, m_fontColorButton, m_boxColorOption,
-             m_transparentOption, m_boxColorButton, m_positionBox, m_saveBesideSourceOption,
-             m_saveToFolderOption, m_outputFolderEdit, m_outputFolderButton, m_showMillisecondsBox,
-             m_addFilesButton, m_addFolderButton, m_clearListButton, m_loadSamplesButton,
-             m_videoListView, m_startStampingButton}) {
+             m_stampKindBox,           m_helpButton,         m_fontButton,
+             m_fontColorButton,        m_boxColorOption,     m_transparentOption,
+             m_boxColorButton,         m_positionBox,        m_saveBesideSourceOption,
+             m_saveToFolderOption,     m_outputFolderEdit,   m_outputFolderButton,
+             m_showMillisecondsBox,    m_addFilesButton,     m_addFolderButton,
+             m_clearListButton,        m_loadSamplesButton,  m_videoListView,
+             m_filesAtOnce->spinBox(), m_startStampingButton}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -283,6 +294,9 @@ void MainWindow::describeControls() {
          "Adds the sample videos that come with the program"},
         {m_videoListView, "Video list", nullptr},
         {m_progressBar, "Progress", "How far the run has come"},
+        {m_listKeys, "List keys",
+         "Delete removes the selected files, Ctrl+Z undoes the last removal, clearing or move; "
+         "the right mouse button opens the list's menu"},
         {m_batchLine, "Files and time left",
          "Which file is being stamped and about how long the rest takes"},
         {m_startStampingButton, "Start Stamping", nullptr},
@@ -337,6 +351,15 @@ void MainWindow::connectHandlers() {
     connect(m_boxColorButton, &QPushButton::clicked, this, &MainWindow::boxColorClicked);
     connect(m_fontButton, &QPushButton::clicked, this, &MainWindow::fontClicked);
     connect(m_clearListButton, &QPushButton::clicked, this, &MainWindow::clearListClicked);
+    connect(m_videoListView, &VideoListView::folderWanted, this, &MainWindow::showFolder);
+    connect(m_videoListView, &VideoListView::encoderMessagesWanted, this, [this](quint64 key) {
+        const int row = m_videoList.rowOf(key);
+        if (row < 0)
+            return;
+        const QByteArray messages =
+            m_videoList.index(row).data(VideoList::EncoderMessagesRole).toByteArray();
+        (new EncoderMessagesDialog(m_videoList.textAt(row), messages, this))->show();
+    });
     connect(m_fontColorButton, &QPushButton::clicked, this, &MainWindow::fontColorClicked);
     connect(m_helpButton, &QPushButton::clicked, this, &MainWindow::helpClicked);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
@@ -473,6 +496,13 @@ void MainWindow::showMessage(const QString& text) {
 }
 
 void MainWindow::clearListClicked() {
+    // A long list took work to gather: the user says so before it goes (and can undo it).
+    if (!isBusy() && m_videoList.count() > kClearWithoutAsking &&
+        !m_dialogs.askBetween(
+            m_applicationTitle,
+            QStringLiteral("Remove all %1 files from the list?").arg(m_videoList.count()),
+            QStringLiteral("Clear List"), QStringLiteral("Keep")))
+        return;
     GuardedProcedure(m_reporter, formLocation("PushButton7_Click")).step(2, [this] {
         m_videoListView->Clear();
     });

@@ -28,6 +28,7 @@ namespace orvelle {
 class CaptionedProgressBar;
 class ColorSwatch;
 class Dialogs;
+class FilesAtOnceChoice;
 class GuardedProcedure;
 class SettingsStore;
 class StampPreview;
@@ -41,6 +42,8 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static const QString kProductName;
+    // "Clear List" asks first when the list holds more entries than this.
+    static constexpr int kClearWithoutAsking = 20;
 
     // `programFolder` is where the files that ship with the program are looked for first
     // (HAND-M.CUR, drag.ico, x/o.cjs, Samples), before the installed data folder.
@@ -73,6 +76,7 @@ public:
     void outputFolderClicked();
     void boxColorClicked();
     void fontClicked();
+    // Empties the list; a long list only once the user said so.
     void clearListClicked();
     void loadSamplesClicked();
     void fontColorClicked();
@@ -200,6 +204,9 @@ private:
     QPushButton* m_helpButton = nullptr;
     // How the stamp will look on the chosen video; no design name.
     StampPreview* m_stampPreview = nullptr;
+    // How many files a run stamps at once, and the keys that edit the list; no design names.
+    FilesAtOnceChoice* m_filesAtOnce = nullptr;
+    QLabel* m_listKeys = nullptr;
 };
 
 } // namespace orvelle

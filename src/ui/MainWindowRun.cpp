@@ -2,6 +2,7 @@
 #include "ui/MainWindow.h"
 
 #include "ui/Dialogs.h"
+#include "ui/FilesAtOnceChoice.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,6 +19,7 @@ void MainWindow::startStampingClicked() {
         return;
     }
     m_sinceStartClick.start();
+    m_run->setJobs(m_filesAtOnce->jobsFor(m_videoList.paths()));
     m_run->start(m_host.snapshot());
 }
 

@@ -2,19 +2,20 @@
 
 #include "filelist/StatusText.h"
 
+#include <QStringList>
+
 namespace orvelle {
 
-namespace {
-
-const QString kDot = QStringLiteral(" \u00b7 ");
-
-} // namespace
-
-QString batchLineText(int started, int files, double fileDone, double elapsedSeconds) {
-    QString text = QStringLiteral("file %1 of %2").arg(started).arg(files);
-    const double done = started - 1 + fileDone;
-    if (done > 0)
-        text += kDot + timeLeftText(elapsedSeconds * (files - done) / done);
+QString batchLineText(const QList<int>& atWork, int files, std::optional<double> secondsLeft) {
+    QStringList places;
+    for (int place : atWork)
+        places.append(QString::number(place));
+    QString text = QStringLiteral("%1 %2 of %3")
+                       .arg(atWork.size() > 1 ? QStringLiteral("files") : QStringLiteral("file"),
+                            places.join(QStringLiteral(", ")))
+                       .arg(files);
+    if (secondsLeft)
+        text += QStringLiteral(" \u00b7 ") + timeLeftText(*secondsLeft);
     return text;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace orvelle {
 
-// "file 2 of 5 · about 3 min left" for a run of `files` files whose `started`-th is `fileDone`
-// done after `elapsedSeconds`: the rest is expected at the pace so far.
-QString batchLineText(int started, int files, double fileDone, double elapsedSeconds);
+// "file 2 of 5 · about 3 min left" for a run of `files` files whose second is at work;
+// "files 2, 3 of 5 · ..." when several are. `atWork` are the files' places in the run,
+// counted from 1.
+QString batchLineText(const QList<int>& atWork, int files, std::optional<double> secondsLeft);
 
 } // namespace orvelle

@@ -2,14 +2,18 @@
 
 #include "filelist/EventPump.h"
 #include "filelist/FolderScan.h"
+#include "filelist/StatusText.h"
 #include "filelist/VideoList.h"
 #include "platform/DataFiles.h"
+#include "ui/ListEditHistory.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <numeric>
 
 namespace orvelle {
 
@@ -29,9 +34,19 @@ QCursor dragCursorIn(const QString& programFolder) {
     return image.isNull() ? QCursor(Qt::ClosedHandCursor) : QCursor(image);
 }
 
-// The status column is as wide as a typical status of a file at work, but takes at most two
-// fifths of a narrow list; longer ones are elided and shown whole in their tooltip.
-const QString kWidestStatus = QStringLiteral("stamping 100% \u00b7 about 59 min left");
+// The status column is as wide as the widest status, so none is ever cut; the longer story
+// (where a result went, why a file failed, the time a file still takes) is in its tooltip.
+QString widestStatus(const QFontMetrics& metrics) {
+    QString widest;
+    for (const FileStatus status :
+         {FileStatus::Waiting, FileStatus::Stamping, FileStatus::Stamped, FileStatus::Failed,
+          FileStatus::Renamed, FileStatus::Skipped, FileStatus::Stopped}) {
+        const QString text = fileStatusText(status, 1.0);
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    }
+    return widest;
+}
 
 // The local paths a drag carries, or none when it carries anything else.
 QStringList droppedPaths(const QMimeData* data) {
@@ -73,21 +88,103 @@ VideoListView::VideoListView(VideoList& list, std::function<bool()> isBusy,
     setToolTip(
         QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line "
                        "to right and out of window to reveal full names."));
+    m_history = new ListEditHistory(list, this);
+    buildMenu();
+}
+
+void VideoListView::buildMenu() {
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("ListMenu"));
+    const auto add = [this](const char* name, const QString& text, auto handler) {
+        auto* action = m_menu->addAction(text, this, handler);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    m_removeAction = add("RemoveAction", QStringLiteral("&Remove"), [this] { RemoveSelected(); });
+    // Shown as the key that does the same; the list handles the key itself.
+    m_removeAction->setShortcut(QKeySequence::Delete);
+    m_removeAction->setShortcutContext(Qt::WidgetShortcut);
+    m_moveUpAction = add("MoveUpAction", QStringLiteral("Move &Up"), [this] { moveSelected(-1); });
+    m_moveDownAction =
+        add("MoveDownAction", QStringLiteral("Move &Down"), [this] { moveSelected(1); });
+    m_menu->addSeparator();
+    m_openFolderAction = add("OpenFolderAction", QStringLiteral("Open Containing &Folder"), [this] {
+        if (const int row = m_menuKey ? m_list.rowOf(*m_menuKey) : -1; row >= 0)
+            Q_EMIT folderWanted(QFileInfo(m_list.textAt(row)).absolutePath());
+    });
+    m_encoderMessagesAction =
+        add("EncoderMessagesAction", QStringLiteral("Show &Encoder Messages"), [this] {
+            if (m_menuKey && m_list.rowOf(*m_menuKey) >= 0)
+                Q_EMIT encoderMessagesWanted(*m_menuKey);
+        });
+    m_menu->addSeparator();
+    // Ctrl+Z undoes the last edit of the list wherever the focus is in the window, unless the
+    // focused control undoes its own typing.
+    QAction* undo = m_history->createUndoAction(this);
+    undo->setObjectName(QStringLiteral("UndoAction"));
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WindowShortcut);
+    addAction(undo);
+    m_menu->addAction(undo);
+}
+
+QList<int> VideoListView::selectedRowList() const {
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void VideoListView::RemoveSelected() {
     if (m_isBusy() || m_list.count() == 0)
         return;
-    QList<int> rows;
-    for (const QItemSelectionRange& range : selectionModel()->selection())
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.append(row);
-    m_list.removeRowsAt(rows);
+    m_history->remove(selectedRowList(), QStringLiteral("Remove"));
 }
 
 void VideoListView::Clear() {
-    if (!m_isBusy())
-        m_list.clear();
+    if (m_isBusy() || m_list.count() == 0)
+        return;
+    QList<int> rows(m_list.count());
+    std::iota(rows.begin(), rows.end(), 0);
+    m_history->remove(rows, QStringLiteral("Clear List"));
+}
+
+void VideoListView::moveSelected(int step) {
+    QList<quint64> keys;
+    for (int row : selectedRowList())
+        keys.append(m_list.keyAt(row));
+    const bool hasCurrent = currentIndex().isValid();
+    const quint64 current = hasCurrent ? m_list.keyAt(currentIndex().row()) : 0;
+    m_history->moveRows(selectedRowList(), step);
+    // The moved entries stay selected where they went.
+    QItemSelection moved;
+    for (quint64 key : keys)
+        if (const int row = m_list.rowOf(key); row >= 0)
+            moved.select(m_list.index(row, 0), m_list.index(row, VideoList::ColumnCount - 1));
+    if (const int row = hasCurrent ? m_list.rowOf(current) : -1; row >= 0)
+        selectionModel()->setCurrentIndex(m_list.index(row), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(moved, QItemSelectionModel::ClearAndSelect);
+    if (!keys.isEmpty())
+        scrollTo(m_list.index(m_list.rowOf(step < 0 ? keys.first() : keys.last())));
+}
+
+void VideoListView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex at =
+        event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
+    // As in a file manager, the menu of an entry outside the selection is for that entry.
+    if (at.isValid() && !selectionModel()->isRowSelected(at.row()))
+        setCurrentIndex(m_list.index(at.row()));
+    m_menuKey = at.isValid() ? std::optional(m_list.keyAt(at.row())) : std::nullopt;
+    const bool selected = selectionModel()->hasSelection();
+    m_removeAction->setEnabled(selected && !m_isBusy());
+    m_moveUpAction->setEnabled(selected);
+    m_moveDownAction->setEnabled(selected);
+    m_openFolderAction->setEnabled(m_menuKey.has_value());
+    m_encoderMessagesAction->setEnabled(m_menuKey.has_value());
+    m_menu->popup(event->globalPos());
 }
 
 std::optional<QString> VideoListView::subjectEntry() const {
@@ -113,20 +210,28 @@ void VideoListView::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void VideoListView::mousePressEvent(QMouseEvent* event) {
-    m_dragging = true;
-    QTreeView::mousePressEvent(event);
     const QModelIndex clicked = indexAt(event->position().toPoint());
-    if (!clicked.isValid())
+    // As in a file manager: a press on a selected entry starts moving it; a press elsewhere
+    // selects, and dragging on from there selects the rows passed over.
+    const bool onSelection = clicked.isValid() && event->button() == Qt::LeftButton &&
+                             event->modifiers() == Qt::NoModifier &&
+                             selectionModel()->isRowSelected(clicked.row());
+    QTreeView::mousePressEvent(event);
+    if (!onSelection)
         return;
+    m_dragging = true;
     viewport()->setCursor(m_dragCursor);
     m_dragKey = m_list.keyAt(clicked.row());
+    m_history->beginReorder();
 }
 
 void VideoListView::mouseMoveEvent(QMouseEvent* event) {
     if (!m_isBusy())
         window()->setCursor(Qt::ArrowCursor);
-    if (!m_dragging)
+    if (!m_dragging) {
+        QTreeView::mouseMoveEvent(event);
         return;
+    }
     const QPoint position = event->position().toPoint();
     const QModelIndex hover = indexAt(position);
     const int dragRow = m_dragKey ? m_list.rowOf(*m_dragKey) : -1;
@@ -151,6 +256,8 @@ void VideoListView::scrollNearEdges(int row, int y) {
 }
 
 void VideoListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_dragging)
+        m_history->endReorder();
     m_dragging = false;
     viewport()->setCursor(Qt::ArrowCursor);
     QTreeView::mouseReleaseEvent(event);
@@ -224,10 +331,8 @@ void VideoListView::fitColumns() {
     if (m_columnsSetByUser)
         return;
     const int width = viewport()->width();
-    const int status =
-        std::min(fontMetrics().horizontalAdvance(kWidestStatus) +
-                     4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this),
-                 width * 2 / 5);
+    const int status = fontMetrics().horizontalAdvance(widestStatus(fontMetrics())) +
+                       4 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
     header()->resizeSection(VideoList::StatusColumn, status);
     header()->resizeSection(VideoList::PathColumn,
                             std::max(header()->minimumSectionSize(), width - status));

@@ -6,16 +6,22 @@
 #include <functional>
 #include <optional>
 
+class QMenu;
+
 namespace orvelle {
 
+class ListEditHistory;
 class VideoList;
 
 // The list of queued videos: a column of full paths, elided in the middle so the file name
 // stays readable, that fills the view until the user widens it past the list's edge, and
 // beside it what a run did with each entry. Double-click or Delete removes the selected
-// entries, and dragging an entry moves it by exchanging places with the entry under the
-// pointer, during a run too. Removing is refused while the window is busy. Files dropped from a
-// file manager are queued as dropped; a dropped folder queues every file of its tree.
+// entries. Pressing and dragging over rows selects them; dragging a selected entry moves it
+// by exchanging places with the entry under the pointer, during a run too. Removing is
+// refused while the window is busy. Removing, clearing and moving can be undone (Ctrl+Z).
+// The context menu removes, moves, opens an entry's folder and shows what the encoder said
+// of it. Files dropped from a file manager are queued as dropped; a dropped folder queues
+// every file of its tree.
 class VideoListView : public QTreeView {
     Q_OBJECT
 public:
@@ -26,6 +32,9 @@ public:
 
     void RemoveSelected();
     void Clear();
+    // Moves the selected entries one place up (step -1) or down (step 1).
+    void moveSelected(int step);
+    ListEditHistory& history() { return *m_history; }
     // The current entry when it is selected, else the first selected, else the first entry;
     // nothing for an empty list.
     std::optional<QString> subjectEntry() const;
@@ -33,7 +42,13 @@ public:
     // Ends a folder scan of a drop at its next folder; the window is going away.
     void stopScans() { m_scansStopped = true; }
 
+Q_SIGNALS:
+    // The context menu asks for an entry's folder to be opened, or its encoder's messages.
+    void folderWanted(const QString& folder);
+    void encoderMessagesWanted(quint64 key);
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -47,12 +62,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenu();
+    QList<int> selectedRowList() const;
     void scrollNearEdges(int row, int y);
     // The path column fills what the status column leaves, until the user widens either.
     void fitColumns();
 
     VideoList& m_list;
     std::function<bool()> m_isBusy;
+    ListEditHistory* m_history = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_removeAction = nullptr;
+    QAction* m_moveUpAction = nullptr;
+    QAction* m_moveDownAction = nullptr;
+    QAction* m_openFolderAction = nullptr;
+    QAction* m_encoderMessagesAction = nullptr;
+    // The entry the context menu was opened on.
+    std::optional<quint64> m_menuKey;
     QCursor m_dragCursor;
     bool m_dragging = false;
     std::optional<quint64> m_dragKey;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace orvelle {
 
 WindowHost::WindowHost(MainWindow& window) : m_window(window), m_list(window.videoList()) {}
@@ -19,7 +21,6 @@ RunSnapshot WindowHost::snapshot() {
         snapshot.files.append({m_list.keyAt(row), m_list.textAt(row)});
     snapshot.currentOptions = [this] { return m_window.readOptions(); };
     snapshot.stillQueued = [this](quint64 key) { return m_list.rowOf(key) >= 0; };
-    snapshot.queueLength = [this] { return m_list.count(); };
     return snapshot;
 }
 
@@ -38,23 +39,20 @@ void WindowHost::showStampText(const QString& text) {
 void WindowHost::filesWaiting(const QList<quint64>& keys) {
     m_files = int(keys.size());
     m_started = 0;
-    m_fileDone = 0;
+    m_atWork.clear();
+    m_secondsLeft.reset();
     m_outputFolder.clear();
-    m_clock.start();
     m_list.markWaiting(keys);
 }
 
 void WindowHost::fileStarted(quint64 key) {
-    ++m_started;
-    m_fileDone = 0;
+    m_atWork.insert(key, ++m_started);
     m_list.setStatus(key, FileStatus::Stamping);
     showBatchLine();
 }
 
 void WindowHost::fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft) {
-    m_fileDone = fraction;
     m_list.setProgress(key, fraction, secondsLeft);
-    showBatchLine();
 }
 
 void WindowHost::encoderMessages(quint64 key, const QByteArray& messages) {
@@ -62,15 +60,25 @@ void WindowHost::encoderMessages(quint64 key, const QByteArray& messages) {
 }
 
 void WindowHost::fileFinished(quint64 key, FileStatus status, const QString& detail) {
+    m_atWork.remove(key);
     m_list.setStatus(key, status, detail);
     const bool stamped = status == FileStatus::Stamped || status == FileStatus::Renamed;
     if (stamped && m_outputFolder.isEmpty())
         m_outputFolder = QFileInfo(detail).absolutePath();
 }
 
+void WindowHost::batchProgress(double, std::optional<double> secondsLeft) {
+    m_secondsLeft = secondsLeft;
+    showBatchLine();
+}
+
 void WindowHost::showBatchLine() {
-    m_window.m_batchLine->setText(
-        batchLineText(m_started, m_files, m_fileDone, m_clock.elapsed() / 1000.0));
+    // Between two files the line keeps naming the last one.
+    if (m_atWork.isEmpty())
+        return;
+    QList<int> places = m_atWork.values();
+    std::sort(places.begin(), places.end());
+    m_window.m_batchLine->setText(batchLineText(places, m_files, m_secondsLeft));
 }
 
 void WindowHost::showDoneMessage(const QString& text, const BatchResult& result) {

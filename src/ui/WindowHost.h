@@ -3,7 +3,7 @@
 #include "engine/BatchObserver.h"
 #include "engine/BatchRun.h"
 
-#include <QElapsedTimer>
+#include <QMap>
 #include <QString>
 
 namespace orvelle {
@@ -13,8 +13,8 @@ class VideoList;
 
 // The batch run's host in the window: the snapshot a run starts from, read from the
 // window's choices and list, and what the run tells shown in the window. Each file's state
-// goes into the list; the line below the bar counts files and time; the end message counts
-// the list's statuses.
+// goes into the list; the line below the bar names the files at work and the time the batch
+// still takes; the end message counts the list's statuses.
 class WindowHost : public BatchObserver {
 public:
     explicit WindowHost(MainWindow& window);
@@ -30,6 +30,7 @@ public:
     void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft) override;
     void encoderMessages(quint64 key, const QByteArray& messages) override;
     void fileFinished(quint64 key, FileStatus status, const QString& detail) override;
+    void batchProgress(double fraction, std::optional<double> secondsLeft) override;
     void showDoneMessage(const QString& text, const BatchResult& result) override;
 
 private:
@@ -37,10 +38,11 @@ private:
 
     MainWindow& m_window;
     VideoList& m_list;
-    QElapsedTimer m_clock;
     int m_files = 0;
     int m_started = 0;
-    double m_fileDone = 0;
+    // The files at work, by key, with their places in the run.
+    QMap<quint64, int> m_atWork;
+    std::optional<double> m_secondsLeft;
     QString m_outputFolder; // where the first stamped file went
 };
 

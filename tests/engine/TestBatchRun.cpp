@@ -237,8 +237,9 @@ void TestBatchRun::progressMessagesAndRestoredText() {
     QCOMPARE(result.stamped, 4);
     QCOMPARE(host.stampTexts, (QStringList{QStringLiteral("p1.mp4"), QStringLiteral("p2.mp4"),
                                            QStringLiteral("p3.mp4"), QStringLiteral("p4.mp4")}));
-    // Each file starts at its share of the files (the value when its caption first shows);
-    // the creep in between depends on the machine's load.
+    // The bar follows the batch: each file of the same length starts at the share of the
+    // files done (the value when its caption first shows), and the bar never goes back
+    // until the run ends.
     QList<int> starts;
     QStringList started;
     for (qsizetype i = 0; i < host.bar.captions.size(); ++i) {
@@ -249,7 +250,10 @@ void TestBatchRun::progressMessagesAndRestoredText() {
             starts.append(host.bar.valuesAtCaption[i]);
         }
     }
-    QCOMPARE(starts, (QList<int>{25, 50, 75, 100}));
+    QCOMPARE(starts, (QList<int>{0, 25, 50, 75}));
+    const QList<int> during = host.bar.values.mid(0, host.bar.values.lastIndexOf(100) + 1);
+    QVERIFY(std::is_sorted(during.begin(), during.end()));
+    QCOMPARE(host.bar.values.mid(during.size()), QList<int>{0});
     QCOMPARE(host.bar.value(), 0);
     QCOMPARE(host.bar.caption(), QStringLiteral("Progress Bar"));
     QVERIFY(host.bar.captions.contains(QStringLiteral("Processing: p3.mp4")));

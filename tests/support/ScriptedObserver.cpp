@@ -17,7 +17,6 @@ RunSnapshot ScriptedObserver::snapshot() {
         snapshot.files.append({entry.key, entry.text});
     snapshot.currentOptions = [this] { return options; };
     snapshot.stillQueued = [this](quint64 key) { return entryText(key).has_value(); };
-    snapshot.queueLength = [this] { return int(m_entries.size()); };
     return snapshot;
 }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void closingDuringARunAsksFirst();
     void statusOfEachFileFromARealRun();
     void percentSignsInANameAreShownAsThey();
+    void twoAtOnceStampEveryFileOnce();
 
 private:
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
@@ -279,6 +281,8 @@ void TestStartStamping::escStopsTheEncoderAndKeepsTheList() {
                                clip(QStringLiteral("next.avi")), clip(QStringLiteral("last.avi"))};
     window.videoList().AddEntries(files);
     f.control<QRadioButton>("Option9")->click();
+    // One at a time: the files after the one stopped have not started.
+    f.control<QSpinBox>("FilesAtOnce")->setValue(1);
     const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
 
     bool pressed = false;
@@ -383,6 +387,7 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
     const QString last = clip(QStringLiteral("last.mp4"), 100, QSize(640, 360));
     window.videoList().AddEntries({good, bad, last});
     f.control<QRadioButton>("Option9")->click();
+    f.control<QSpinBox>("FilesAtOnce")->setValue(1);
     StatusRecorder statuses(window.videoList());
     QStringList batchLines;
     auto* line = f.control<QLabel>("BatchLine");
@@ -400,9 +405,9 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
     QCOMPARE(goodShown.value(0), QStringLiteral("waiting"));
     QCOMPARE(goodShown.value(1), QStringLiteral("stamping"));
     QCOMPARE(goodShown.last(), QStringLiteral("stamped"));
-    // The encoder's own report moves the percentage, up to the whole.
-    const QRegularExpression stamping(QStringLiteral("^stamping (\\d+)% \u00b7 (less than a "
-                                                     "minute|about \\d+ min) left$"));
+    // The encoder's own report moves the percentage, up to the whole; the time left is in
+    // the line below the bar, so the column's text stays short.
+    const QRegularExpression stamping(QStringLiteral("^stamping (\\d+)%$"));
     QList<int> percents;
     for (const QString& status : goodShown)
         if (const QRegularExpressionMatch match = stamping.match(status); match.hasMatch())
@@ -451,6 +456,57 @@ void TestStartStamping::percentSignsInANameAreShownAsThey() {
     QVERIFY2(shown.contains(QStringLiteral("Processing: sale%p%m.mp4")),
              qPrintable(shown.join(QLatin1Char('|'))));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("sale%p%m_Stamped.mp4"))));
+}
+
+void TestStartStamping::twoAtOnceStampEveryFileOnce() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    QStringList clips;
+    for (const auto& [name, frames] : {std::pair{"long.mp4", 400},
+                                       {"short.mp4", 25},
+                                       {"middle.mp4", 150},
+                                       {"tiny.mp4", 10},
+                                       {"last.mp4", 60}})
+        clips.append(clip(QString::fromLatin1(name), frames, QSize(320, 240)));
+    window.videoList().AddEntries(clips);
+    f.control<QRadioButton>("Option9")->click();
+    f.control<QSpinBox>("FilesAtOnce")->setValue(2);
+    StatusRecorder statuses(window.videoList());
+    int mostAtWork = 0;
+    QStringList batchLines;
+    QList<int> barValues;
+    auto* bar = f.control<CaptionedProgressBar>("ProgressBar1");
+    connect(&window.videoList(), &VideoList::dataChanged, &window, [&] {
+        mostAtWork = std::max(mostAtWork, window.videoList().countWith(FileStatus::Stamping));
+        const QString line = f.control<QLabel>("BatchLine")->text();
+        if (!line.isEmpty() && (batchLines.isEmpty() || batchLines.last() != line))
+            batchLines.append(line);
+        if (window.batchRun().isRunning())
+            barValues.append(bar->value());
+    });
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+
+    QCOMPARE(mostAtWork, 2);
+    for (const QString& source : clips) {
+        const QStringList shown = statuses.shown.value(source);
+        QCOMPARE(shown.count(QStringLiteral("stamping")), 1);
+        QCOMPARE(shown.last(), QStringLiteral("stamped"));
+        QVERIFY(QFile::exists(QFileInfo(source).dir().filePath(
+            QFileInfo(source).completeBaseName() + QStringLiteral("_Stamped.mp4"))));
+    }
+    // Each file once: no second result under another name.
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*_Stamped*")}).size(), clips.size());
+    QCOMPARE(f.dialogs.texts().value(0), QStringLiteral("Done.\n5 stamped, 0 failed."));
+    // The line names both files at work; the bar follows the whole batch and never goes back.
+    QVERIFY2(std::any_of(batchLines.begin(), batchLines.end(),
+                         [](const QString& line) {
+                             return line.startsWith(QStringLiteral("files ")) &&
+                                    line.contains(QStringLiteral(" of 5"));
+                         }),
+             qPrintable(batchLines.join(QLatin1Char('|'))));
+    QVERIFY(std::is_sorted(barValues.begin(), barValues.end()));
+    QVERIFY(!barValues.isEmpty() && barValues.last() >= 90);
 }
 
 QTEST_MAIN(TestStartStamping)

@@ -1,11 +1,31 @@
 #include "filelist/VideoList.h"
+#include "ui/ListEditHistory.h"
 #include "ui/VideoListView.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace orvelle;
+
+namespace {
+
+QStringList names(std::initializer_list<const char*> texts) {
+    QStringList list;
+    for (const char* text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
+
+enum class Edit { DeleteKey, DoubleClick, Clear, Drag, MenuRemove, MoveDown };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 class TestVideoListView : public QObject {
     Q_OBJECT
@@ -26,9 +46,27 @@ private Q_SLOTS:
     void longPathsKeepTheirFileName();
     void statusColumn();
     void dragJumpExchangesTwoEntriesWithTheirKeys();
+    void pressAndDragOverRowsSelects();
+    void undoBringsBackWhatAnEditChanged_data();
+    void undoBringsBackWhatAnEditChanged();
+    void undoStepsBackOneEditAtATime();
+    void contextMenuActsOnTheEntryUnderThePointer();
+    void moveUpAndDownMoveTheSelectionAsOne();
 
 private:
     QPoint centerOf(int row) { return m_view->visualRect(m_list->index(row)).center(); }
+    // A drag moves entries only from the selection: the entry is clicked first.
+    void pressOnSelected(int row) {
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(row));
+        QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(row));
+    }
+
+    QAction* action(const char* name) { return m_view->findChild<QAction*>(QLatin1String(name)); }
+    void openMenuOn(int row) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centerOf(row),
+                                m_view->viewport()->mapToGlobal(centerOf(row)));
+        QCoreApplication::sendEvent(m_view->viewport(), &event);
+    }
 
     VideoList* m_list = nullptr;
     VideoListView* m_view = nullptr;
@@ -99,7 +137,7 @@ void TestVideoListView::refusedWhileBusy() {
 
 void TestVideoListView::dragReorders() {
     m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    pressOnSelected(0);
     QVERIFY(m_view->isDragging());
     QTest::mouseMove(m_view->viewport(), centerOf(1));
     QTest::mouseMove(m_view->viewport(), centerOf(2));
@@ -113,7 +151,7 @@ void TestVideoListView::dragReorders() {
 void TestVideoListView::dragOverSameTextChangesNothing() {
     m_list->AddEntries({QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B")});
     const quint64 first = m_list->keyAt(0);
-    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    pressOnSelected(0);
     QTest::mouseMove(m_view->viewport(), centerOf(1));
     QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(1));
     QCOMPARE(m_list->paths(),
@@ -128,7 +166,7 @@ void TestVideoListView::dragScrollsNearTheListsOwnEdges() {
     m_list->AddEntries(many);
     const int lastVisible = m_view->indexAt(QPoint(5, m_view->viewport()->height() - 2)).row();
     QVERIFY(lastVisible > 0 && lastVisible < 199);
-    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(lastVisible - 1));
+    pressOnSelected(lastVisible - 1);
     QTest::mouseMove(m_view->viewport(), centerOf(lastVisible));
     QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(lastVisible));
     // The entry below the last visible one came into view.
@@ -223,12 +261,15 @@ void TestVideoListView::statusColumn() {
     QCOMPARE(m_list->index(1).data(VideoList::KeyRole).value<quint64>(), b);
     QVERIFY(!m_list->index(0).data(VideoList::FractionRole).isValid());
     m_list->setProgress(a, 0.42, 200.0);
-    QCOMPARE(m_list->statusAt(0), QStringLiteral("stamping 42% \u00b7 about 3 min left"));
+    // The column shows the short status whole; the time left is in its tooltip.
+    QCOMPARE(m_list->statusAt(0), QStringLiteral("stamping 42%"));
+    QCOMPARE(m_list->index(0, VideoList::StatusColumn).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("stamping 42% \u00b7 about 3 min left"));
     QCOMPARE(m_list->index(0).data(VideoList::FractionRole).toDouble(), 0.42);
     QCOMPARE(m_list->index(0).data(VideoList::SecondsLeftRole).toDouble(), 200.0);
 
     // A dragged entry takes its key and its state along; a removed one takes them away.
-    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(1));
+    pressOnSelected(1);
     QTest::mouseMove(m_view->viewport(), centerOf(0));
     QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
     QCOMPARE(m_list->paths(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
@@ -238,7 +279,7 @@ void TestVideoListView::statusColumn() {
     QCOMPARE(m_list->statusDetailAt(0), QStringLiteral("no such file"));
     QCOMPARE(m_list->index(0).data(VideoList::EncoderMessagesRole).toByteArray(),
              QByteArray("B: No such file or directory\n"));
-    QCOMPARE(m_list->statusAt(1), QStringLiteral("stamping 42% \u00b7 about 3 min left"));
+    QCOMPARE(m_list->statusAt(1), QStringLiteral("stamping 42%"));
     QCOMPARE(m_list->countWith(FileStatus::Failed), 1);
     QCOMPARE(m_list->countWith(FileStatus::Stamping), 1);
     m_list->removeAt(1);
@@ -255,7 +296,7 @@ void TestVideoListView::dragJumpExchangesTwoEntriesWithTheirKeys() {
     const QList<quint64> keys = {m_list->keyAt(0), m_list->keyAt(1), m_list->keyAt(2),
                                  m_list->keyAt(3)};
     // The pointer lands on the last row at once: only the two entries change places.
-    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    pressOnSelected(0);
     QTest::mouseMove(m_view->viewport(), centerOf(3));
     QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(3));
     QCOMPARE(m_list->paths(), (QStringList{QStringLiteral("D"), QStringLiteral("B"),
@@ -264,6 +305,180 @@ void TestVideoListView::dragJumpExchangesTwoEntriesWithTheirKeys() {
         (QList<quint64>{m_list->keyAt(0), m_list->keyAt(1), m_list->keyAt(2), m_list->keyAt(3)}),
         (QList<quint64>{keys[3], keys[1], keys[2], keys[0]}));
     QCOMPARE(m_view->currentIndex().row(), 3);
+}
+
+void TestVideoListView::pressAndDragOverRowsSelects() {
+    m_list->AddEntries(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+    // From an entry that is not selected, a drag selects rather than moves.
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    QVERIFY(!m_view->isDragging());
+    QTest::mouseMove(m_view->viewport(), centerOf(1));
+    QTest::mouseMove(m_view->viewport(), centerOf(2));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(2));
+    QCOMPARE(m_list->paths(), (QStringList{QStringLiteral("A"), QStringLiteral("B"),
+                                           QStringLiteral("C"), QStringLiteral("D")}));
+    QCOMPARE(m_view->selectionModel()->selectedRows().size(), 3);
+    QVERIFY(!m_view->selectionModel()->isRowSelected(3));
+    QVERIFY(!m_view->history().canUndo());
+}
+
+void TestVideoListView::undoBringsBackWhatAnEditChanged_data() {
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("edited");
+    const QStringList none;
+    QTest::newRow("Delete key") << Edit::DeleteKey << names({"A", "C", "D"});
+    QTest::newRow("double-click") << Edit::DoubleClick << names({"A", "C", "D"});
+    QTest::newRow("Clear List") << Edit::Clear << none;
+    QTest::newRow("drag") << Edit::Drag << names({"A", "C", "D", "B"});
+    QTest::newRow("menu Remove") << Edit::MenuRemove << names({"A", "C", "D"});
+    QTest::newRow("Move Down") << Edit::MoveDown << names({"A", "C", "B", "D"});
+}
+
+void TestVideoListView::undoBringsBackWhatAnEditChanged() {
+    QFETCH(Edit, edit);
+    m_list->AddEntries(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+    const QList<quint64> keys = m_list->keyOrder();
+    // What a run said of an entry comes back with it.
+    m_list->markWaiting(keys);
+    m_list->setStatus(keys[1], FileStatus::Failed, QStringLiteral("no video stream"));
+    m_list->setEncoderMessages(keys[1], "B: Invalid data\n");
+    const QStringList before = m_list->paths();
+
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(1));
+    switch (edit) {
+    case Edit::DeleteKey:
+        QTest::keyClick(m_view, Qt::Key_Delete);
+        break;
+    case Edit::DoubleClick:
+        QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(1));
+        break;
+    case Edit::Clear:
+        m_view->Clear();
+        break;
+    case Edit::Drag:
+        QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(1));
+        for (int row : {2, 3})
+            QTest::mouseMove(m_view->viewport(), centerOf(row));
+        QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(3));
+        break;
+    case Edit::MenuRemove:
+        openMenuOn(1);
+        action("RemoveAction")->trigger();
+        m_view->findChild<QMenu*>(QStringLiteral("ListMenu"))->hide();
+        break;
+    case Edit::MoveDown:
+        action("MoveDownAction")->trigger();
+        break;
+    }
+    QTEST(m_list->paths(), "edited");
+
+    // Ctrl+Z, wherever the focus is in the window.
+    QWidget elsewhere(m_view);
+    elsewhere.setFocusPolicy(Qt::StrongFocus);
+    elsewhere.setFocus();
+    QTest::keyClick(&elsewhere, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_list->paths(), before);
+    QCOMPARE(m_list->keyOrder(), keys);
+    QCOMPARE(m_list->statusOf(1), std::optional(FileStatus::Failed));
+    QCOMPARE(m_list->index(1).data(VideoList::ReasonRole).toString(),
+             QStringLiteral("no video stream"));
+    QCOMPARE(m_list->index(1).data(VideoList::EncoderMessagesRole).toByteArray(),
+             QByteArray("B: Invalid data\n"));
+    QCOMPARE(m_list->statusOf(0), std::optional(FileStatus::Waiting));
+    QVERIFY(!m_view->history().canUndo());
+    QVERIFY(!action("UndoAction")->isEnabled());
+}
+
+void TestVideoListView::undoStepsBackOneEditAtATime() {
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                        QStringLiteral("D"), QStringLiteral("E")});
+    // Two separate rows at once, then another, then the rest.
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::ControlModifier, centerOf(2));
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    QCOMPARE(m_list->paths(), (names({"B", "D", "E"})));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(2));
+    QTest::keyClick(m_view, Qt::Key_Delete);
+    m_view->Clear();
+    QCOMPARE(m_list->count(), 0);
+    QVERIFY(action("UndoAction")->text().contains(QStringLiteral("Clear List")));
+    m_view->history().undo();
+    QCOMPARE(m_list->paths(), (names({"B", "D"})));
+    m_view->history().undo();
+    QCOMPARE(m_list->paths(), (names({"B", "D", "E"})));
+    m_view->history().undo();
+    QCOMPARE(m_list->paths(), (names({"A", "B", "C", "D", "E"})));
+    // Entries added after an edit stay where they are when it is undone.
+    m_view->Clear();
+    m_list->AddEntry(QStringLiteral("F"));
+    m_view->history().undo();
+    QCOMPARE(m_list->paths(), (names({"A", "B", "C", "D", "E", "F"})));
+}
+
+void TestVideoListView::contextMenuActsOnTheEntryUnderThePointer() {
+    m_list->AddEntries({QStringLiteral("/v/one/a.mp4"), QStringLiteral("/v/two/b.mp4")});
+    QSignalSpy folders(m_view, &VideoListView::folderWanted);
+    QSignalSpy messages(m_view, &VideoListView::encoderMessagesWanted);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    // An entry outside the selection becomes the selection, as in a file manager.
+    openMenuOn(1);
+    auto* menu = m_view->findChild<QMenu*>(QStringLiteral("ListMenu"));
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 2000);
+    QVERIFY(m_view->selectionModel()->isRowSelected(1));
+    QVERIFY(!m_view->selectionModel()->isRowSelected(0));
+    QStringList texts;
+    for (QAction* entry : menu->actions())
+        if (!entry->isSeparator())
+            texts.append(entry->text());
+    QCOMPARE(texts, (names({"&Remove", "Move &Up", "Move &Down", "Open Containing &Folder",
+                            "Show &Encoder Messages", "&Undo"})));
+    action("OpenFolderAction")->trigger();
+    QCOMPARE(folders.size(), 1);
+    QCOMPARE(folders.at(0).at(0).toString(), QStringLiteral("/v/two"));
+    action("EncoderMessagesAction")->trigger();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.at(0).at(0).value<quint64>(), m_list->keyAt(1));
+    menu->hide();
+
+    // Busy: the menu does not remove, as the keys do not.
+    m_busy = true;
+    openMenuOn(0);
+    QVERIFY(!action("RemoveAction")->isEnabled());
+    QVERIFY(action("MoveUpAction")->isEnabled());
+    menu->hide();
+    m_busy = false;
+    // Below the last entry: nothing to open.
+    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(5, m_view->viewport()->height() - 3),
+                            m_view->viewport()->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(m_view->viewport(), &below);
+    QVERIFY(!action("OpenFolderAction")->isEnabled());
+    QVERIFY(!action("EncoderMessagesAction")->isEnabled());
+    menu->hide();
+}
+
+void TestVideoListView::moveUpAndDownMoveTheSelectionAsOne() {
+    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                        QStringLiteral("D"), QStringLiteral("E")});
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(2));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centerOf(3));
+    action("MoveUpAction")->trigger();
+    QCOMPARE(m_list->paths(), (names({"A", "C", "D", "B", "E"})));
+    action("MoveUpAction")->trigger();
+    action("MoveUpAction")->trigger(); // already at the top: no edit
+    QCOMPARE(m_list->paths(), (names({"C", "D", "A", "B", "E"})));
+    QVERIFY(m_view->selectionModel()->isRowSelected(0));
+    QVERIFY(m_view->selectionModel()->isRowSelected(1));
+    QVERIFY(!m_view->selectionModel()->isRowSelected(2));
+    action("MoveDownAction")->trigger();
+    QCOMPARE(m_list->paths(), (names({"A", "C", "D", "B", "E"})));
+    m_view->history().undo();
+    m_view->history().undo();
+    QCOMPARE(m_list->paths(), (names({"A", "C", "D", "B", "E"})));
+    m_view->history().undo();
+    QCOMPARE(m_list->paths(), (names({"A", "B", "C", "D", "E"})));
+    QVERIFY(!m_view->history().canUndo());
 }
 
 QTEST_MAIN(TestVideoListView)

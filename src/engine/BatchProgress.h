@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+
+#include <optional>
+
+namespace orvelle {
+
+// How far a batch has come and how long its rest takes. Each file weighs as much as it is
+// long, so a long film counts for more than a short clip; a file whose length is not known
+// yet weighs as much as the known ones do on average.
+//
+// The time left comes from the encoders' own pace (seconds of video per second of an
+// encoder's time) over the length still to do, plus, for each file still to start, what
+// starting a file has cost so far (opening it, starting its encoder); the files are shared
+// out among the places the run has, as the run shares them, so a long file left alone at the
+// end takes as long as it takes on one encoder. Times are seconds since the run started.
+class BatchProgress {
+public:
+    explicit BatchProgress(int files = 0, int jobs = 1);
+
+    // A file's length in seconds; none or zero: not known.
+    void setLength(int index, double seconds);
+    // The file takes a place among the files at work.
+    void started(int index, double at);
+    // Its encoder starts.
+    void encoding(int index, double at);
+    // How much of the file its encoder has done, 0 to 1.
+    void setFraction(int index, double fraction, double at);
+    // The file's encode is complete.
+    void encoded(int index, double at);
+    // The file goes no further (it failed, was removed or stopped): nothing of it is left to
+    // do, and nothing of it counts as encoded.
+    void dropped(int index);
+
+    // The share of the batch done, 0 to 1.
+    double fraction() const;
+    // Seconds until the batch is done; none until the encoders have made enough headway to
+    // tell.
+    std::optional<double> secondsLeft(double now) const;
+
+private:
+    enum class State { Waiting, Working, Encoded, Dropped };
+    struct File {
+        double length = 0; // 0 while not known
+        double fraction = 0;
+        State state = State::Waiting;
+        std::optional<double> startedAt;
+        std::optional<double> encodingAt;
+        double lastAt = 0; // when the fraction was last told
+    };
+    double meanLength() const;
+    bool valid(int index) const { return index >= 0 && index < m_files.size(); }
+    bool open(int index) const {
+        return valid(index) &&
+               (m_files[index].state == State::Waiting || m_files[index].state == State::Working);
+    }
+
+    QList<File> m_files;
+    int m_jobs = 1;
+};
+
+} // namespace orvelle
