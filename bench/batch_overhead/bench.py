@@ -1,6 +1,6 @@
 """Compares orvelle-cli with the bare encoder commands it runs (see run.sh).
 
-Usage: bench.py ORVELLE_CLI INSPECT_BENCH [ROUNDS]
+Usage: bench.py ORVELLE_CLI INSPECT_BENCH WINDOW_BENCH [ROUNDS]
 """
 import os
 import shlex
@@ -13,7 +13,10 @@ import time
 
 CLI = os.path.abspath(sys.argv[1])
 INSPECT = os.path.abspath(sys.argv[2])
-ROUNDS = max(3, int(sys.argv[3])) if len(sys.argv) > 3 else 3
+WINDOW = os.path.abspath(sys.argv[3])
+ROUNDS = max(3, int(sys.argv[4])) if len(sys.argv) > 4 else 3
+# The window's "Files at once": one at a time, and its own choice, which should never be slower.
+WINDOW_VARIANTS = [("window, 1 at once", "1"), ("window, Automatic", "0")]
 # Each batch with the ratio to the plain loop that each way of running should stay under.
 BATCHES = [("12 x 1 s 320x240", 12, 1, "320x240", {"orvelle-cli": 1.05, "--jobs 2": 0.80}),
            ("4 x 10 s 1280x720", 4, 10, "1280x720", {"--jobs 2": 0.90})]
@@ -89,6 +92,17 @@ def run_cli(arguments, folder, outputs):
     return elapsed, peak_kb
 
 
+def run_window(files_at_once, clips, outputs):
+    """Stamps the clips with the window program; returns its seconds and files at once."""
+    result = subprocess.run([WINDOW, files_at_once, *clips], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise SystemExit("the window's run failed: " + result.stderr)
+    for output in outputs:
+        os.remove(output)
+    seconds, at_once = result.stdout.split()
+    return float(seconds), int(at_once)
+
+
 def accepts_jobs():
     usage = subprocess.run([CLI, "--help"], capture_output=True, text=True).stdout
     return "--jobs" in usage
@@ -117,12 +131,17 @@ def main():
             # Take turns, so neither gains from a warmer cache or a quieter machine.
             bare_times = []
             ours = {name: [] for name, _ in variants}
+            windows = {name: [] for name, _ in WINDOW_VARIANTS}
+            at_once = {}
             for _ in range(ROUNDS):
                 bare_times.append(run_bare(commands))
                 for name, extra in variants:
                     elapsed, peak = run_cli([*extra, *LOOK, *names], folder, outputs)
                     ours[name].append(elapsed)
                     peak_kb = max(peak_kb, peak)
+                for name, files_at_once in WINDOW_VARIANTS:
+                    elapsed, at_once[name] = run_window(files_at_once, clips, outputs)
+                    windows[name].append(elapsed)
             bare_min, bare_median = figures(bare_times)
             print(f"{title}:")
             print(f"  plain loop of the encoder commands: {bare_min:.2f} / {bare_median:.2f} s")
@@ -133,6 +152,16 @@ def main():
                 print(f"  {name}: {our_min:.2f} / {our_median:.2f} s, "
                       f"ratio {our_min / bare_min:.3f} / {our_median / bare_median:.3f}{target}, "
                       f"extra per file {extra_ms:.0f} ms (median)")
+            one_min, one_median = figures(windows[WINDOW_VARIANTS[0][0]])
+            for name, times in windows.items():
+                our_min, our_median = figures(times)
+                print(f"  {name} ({at_once[name]} at most at work): {our_min:.2f} / "
+                      f"{our_median:.2f} s, ratio to the plain loop "
+                      f"{our_median / bare_median:.3f}, to the window one at a time "
+                      f"{our_median / one_median:.3f} (median)")
+            auto_median = figures(windows[WINDOW_VARIANTS[1][0]])[1]
+            print(f"  window Automatic / one at a time: {auto_median / one_median:.3f} "
+                  f"(target at most 1.00)")
             before = process_probe_ms(clips)
             after = in_process_ms(clips)
             print(f"  probe per file: process 'ffmpeg -i' {before[0]:.1f} / {before[1]:.1f} ms, "

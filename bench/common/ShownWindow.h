@@ -7,11 +7,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// The window's own dialogs, but a question between two answers takes the first (as "Clear
+// List" of a long list asks) rather than wait for a person.
+class BenchDialogs : public orvelle::QtDialogs {
+public:
+    bool askBetween(const QString&, const QString&, const QString&, const QString&) override {
+        return true;
+    }
+};
+
 // The real main window, its settings in a temporary folder, shown and exposed.
 struct ShownWindow {
     QTemporaryDir dir;
     orvelle::SettingsStore settings{dir.filePath(QStringLiteral("Kestrana.ini"))};
-    orvelle::QtDialogs dialogs;
+    BenchDialogs dialogs;
     orvelle::MainWindow window{settings, dialogs};
 
     bool show() {

@@ -9,6 +9,8 @@ namespace {
 
 // Before this share of the batch is encoded the pace says too little to tell the rest.
 constexpr double kLeastHeadway = 0.01;
+// How much less each file done counts than the one done after it.
+constexpr double kOlderFileWeight = 0.85;
 
 } // namespace
 
@@ -81,19 +83,60 @@ double BatchProgress::fraction() const {
     return total > 0 ? std::clamp(done / total, 0.0, 1.0) : 0.0;
 }
 
-std::optional<double> BatchProgress::secondsLeft(double now) const {
+double BatchProgress::weightOf(const File& file, double mean) {
+    return file.length > 0 ? file.length : mean;
+}
+
+std::optional<BatchProgress::Costs> BatchProgress::costsOfFilesDone() const {
     const double mean = meanLength();
-    const auto weightOf = [mean](const File& file) { return file.length > 0 ? file.length : mean; };
+    // A straight line through (length, time held) of the files done, by least squares; the
+    // files done last count most, as the machine's load changes during a long run.
+    std::vector<const File*> done;
+    for (const File& file : m_files)
+        if (file.state == State::Encoded && file.startedAt)
+            done.push_back(&file);
+    if (done.size() < 2)
+        return std::nullopt;
+    std::sort(done.begin(), done.end(),
+              [](const File* a, const File* b) { return a->lastAt > b->lastAt; });
+    double n = 0, sumLength = 0, sumTime = 0, sumLength2 = 0, sumLengthTime = 0;
+    double weight = 1;
+    for (const File* file : done) {
+        const double length = weightOf(*file, mean);
+        const double time = std::max(0.0, file->lastAt - *file->startedAt);
+        n += weight;
+        sumLength += weight * length;
+        sumTime += weight * time;
+        sumLength2 += weight * length * length;
+        sumLengthTime += weight * length * time;
+        weight *= kOlderFileWeight;
+    }
+    if (sumLength <= 0)
+        return std::nullopt;
+    const double spread = n * sumLength2 - sumLength * sumLength;
+    Costs costs;
+    if (spread > 1e-9 * n * sumLength2) {
+        costs.perSecond = (n * sumLengthTime - sumLength * sumTime) / spread;
+        costs.perFile = (sumTime - costs.perSecond * sumLength) / n;
+    }
+    // Files all of one length, or a line that makes no sense: all of it per second.
+    if (costs.perSecond <= 0 || costs.perFile < 0)
+        costs = {0, sumTime / sumLength};
+    return costs;
+}
+
+std::optional<BatchProgress::Costs> BatchProgress::costsSoFar() const {
+    const double mean = meanLength();
     double total = 0;
     double encodedLength = 0;
     double encodingSeconds = 0;
     double startingSeconds = 0;
     int starts = 0;
     for (const File& file : m_files) {
-        total += weightOf(file);
+        total += weightOf(file, mean);
         if (file.state == State::Dropped || !file.encodingAt)
             continue;
-        encodedLength += weightOf(file) * file.fraction;
+        encodedLength += weightOf(file, mean) * file.fraction;
         encodingSeconds += std::max(0.0, file.lastAt - *file.encodingAt);
         if (file.startedAt) {
             startingSeconds += std::max(0.0, *file.encodingAt - *file.startedAt);
@@ -102,28 +145,38 @@ std::optional<double> BatchProgress::secondsLeft(double now) const {
     }
     if (total <= 0 || encodingSeconds <= 0 || encodedLength < kLeastHeadway * total)
         return std::nullopt;
-    const double pace = encodedLength / encodingSeconds;
-    const double starting = starts > 0 ? startingSeconds / starts : 0.0;
+    return Costs{starts > 0 ? startingSeconds / starts : 0.0, encodingSeconds / encodedLength};
+}
+
+std::optional<double> BatchProgress::secondsLeft(double now) const {
+    std::optional<Costs> costs = costsOfFilesDone();
+    if (!costs)
+        costs = costsSoFar();
+    if (!costs)
+        return std::nullopt;
 
     // The files at work keep their places; each waiting file, in turn, takes the place that
     // comes free first.
+    const double mean = meanLength();
     std::vector<double> busyUntil;
     for (const File& file : m_files) {
         if (file.state != State::Working)
             continue;
-        double left = weightOf(file) * (1 - file.fraction) / pace;
-        if (!file.encodingAt)
-            left += std::max(0.0, starting - (now - file.startedAt.value_or(now)));
-        else
-            left = std::max(0.0, left - (now - file.lastAt));
-        busyUntil.push_back(left);
+        const double whole = costs->perFile + costs->perSecond * weightOf(file, mean);
+        const double held = now - file.startedAt.value_or(now);
+        // Once the encoder tells how far it is, its own pace says what is left of it.
+        busyUntil.push_back(
+            file.fraction > 0
+                ? std::max(0.0, costs->perSecond * weightOf(file, mean) * (1 - file.fraction) -
+                                    (now - file.lastAt))
+                : std::max(0.0, whole - held));
     }
     busyUntil.resize(std::max(busyUntil.size(), size_t(m_jobs)), 0.0);
     for (const File& file : m_files) {
         if (file.state != State::Waiting)
             continue;
         auto first = std::min_element(busyUntil.begin(), busyUntil.end());
-        *first += starting + weightOf(file) / pace;
+        *first += costs->perFile + costs->perSecond * weightOf(file, mean);
     }
     return *std::max_element(busyUntil.begin(), busyUntil.end());
 }

@@ -10,11 +10,13 @@ namespace orvelle {
 // long, so a long film counts for more than a short clip; a file whose length is not known
 // yet weighs as much as the known ones do on average.
 //
-// The time left comes from the encoders' own pace (seconds of video per second of an
-// encoder's time) over the length still to do, plus, for each file still to start, what
-// starting a file has cost so far (opening it, starting its encoder); the files are shared
-// out among the places the run has, as the run shares them, so a long file left alone at the
-// end takes as long as it takes on one encoder. Times are seconds since the run started.
+// The time left comes from what the files done so far took, from taking their place to
+// being done: a cost per file (opening, starting the encoder, checking the result) and a
+// cost per second of video, the encoders' own pace, told apart by the files' different
+// lengths. Until two files are done, the encoders' pace so far and what starting a file
+// cost stand in. The files still to do are shared out among the places the run has, as the
+// run shares them, so a long file left alone at the end takes as long as it takes on one
+// encoder. Times are seconds since the run started.
 class BatchProgress {
 public:
     explicit BatchProgress(int files = 0, int jobs = 1);
@@ -49,7 +51,15 @@ private:
         std::optional<double> encodingAt;
         double lastAt = 0; // when the fraction was last told
     };
+    // Seconds per file and per second of video.
+    struct Costs {
+        double perFile = 0;
+        double perSecond = 0;
+    };
+    std::optional<Costs> costsOfFilesDone() const;
+    std::optional<Costs> costsSoFar() const;
     double meanLength() const;
+    static double weightOf(const File& file, double mean);
     bool valid(int index) const { return index >= 0 && index < m_files.size(); }
     bool open(int index) const {
         return valid(index) &&

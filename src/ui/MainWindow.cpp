@@ -187,8 +187,9 @@ void MainWindow::buildQueueControls() {
     m_startStampingButton = button("PushButton2", QStringLiteral("&Start Stamping"));
     m_filesAtOnce = new FilesAtOnceChoice(m_settings);
     m_listKeys = named<QLabel>("ListKeys");
-    m_listKeys->setText(QStringLiteral("Del removes the selected files \u00b7 Ctrl+Z undoes \u00b7 "
-                                       "right-click for more"));
+    m_listKeys->setText(
+        QStringLiteral("Del removes \u00b7 Ctrl+Z undoes \u00b7 right-click: more"));
+    m_listKeys->setWordWrap(true);
 }
 
 void MainWindow::arrangeControls() {

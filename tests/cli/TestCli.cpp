@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -300,8 +301,20 @@ void TestCli::jobsStampAsOneAtATime() {
                                   files);
     QCOMPARE(one.code, 1);
     QCOMPARE(three.code, one.code);
-    // The same progress lines, the same end message and failure list.
-    QCOMPARE(three.err, one.err);
+    // The same progress lines, the same end message and failure list. The share done as
+    // each file starts differs (files side by side start before the ones before them are
+    // done); in each run it only grows.
+    const QRegularExpression share(QStringLiteral("^\\[ *(\\d+)%\\] "),
+                                   QRegularExpression::MultilineOption);
+    for (const Finished* run : {&one, &three}) {
+        QList<int> shares;
+        for (auto match = share.globalMatch(run->err); match.hasNext();)
+            shares.append(match.next().captured(1).toInt());
+        QCOMPARE(shares.size(), files.size());
+        QVERIFY2(std::is_sorted(shares.begin(), shares.end()), qPrintable(run->err));
+    }
+    QCOMPARE(QString(three.err).replace(share, QString()),
+             QString(one.err).replace(share, QString()));
     QVERIFY2(
         one.err.contains(QStringLiteral("Done.\n\n1 file could not be stamped:\nbroken.mp4: ")),
         qPrintable(one.err));

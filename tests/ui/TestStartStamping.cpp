@@ -324,6 +324,8 @@ void TestStartStamping::startButtonStopsARun() {
     window.videoList().AddEntries({clip(QStringLiteral("first.mp4")),
                                    clip(QStringLiteral("second.avi"), 250, QSize(640, 360))});
     f.control<QRadioButton>("Option9")->click();
+    // One at a time: the first file is done before the second starts.
+    f.control<QSpinBox>("FilesAtOnce")->setValue(1);
     bool clicked = false;
     runActingWhileWriting(
         f, m_dir->filePath(QStringLiteral("second_Stamped.avi")),
