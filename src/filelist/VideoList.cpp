@@ -151,8 +151,13 @@ void VideoList::putBack(const QList<TakenEntry>& entries) {
         while (end < entries.size() && entries[end].first == first + int(end - i))
             ++end;
         beginInsertRows({}, first, first + int(end - i) - 1);
+        // The run goes in as a whole, so a long list moves once for it, not once per entry.
+        QList<Entry> after = m_entries.mid(first);
+        m_entries.resize(first);
+        m_entries.reserve(first + (end - i) + after.size());
         for (qsizetype j = i; j < end; ++j)
-            m_entries.insert(first + int(j - i), entries[j].second);
+            m_entries.append(entries[j].second);
+        m_entries.append(std::move(after));
         endInsertRows();
         i = end;
     }
@@ -236,6 +241,21 @@ int VideoList::rowOf(quint64 key) const {
     const auto found = std::find_if(m_entries.cbegin(), m_entries.cend(),
                                     [key](const Entry& entry) { return entry.key == key; });
     return found == m_entries.cend() ? -1 : int(found - m_entries.cbegin());
+}
+
+QList<int> VideoList::rowsOf(const QList<quint64>& keys) const {
+    QHash<quint64, int> rows;
+    rows.reserve(keys.size());
+    for (quint64 key : keys)
+        rows.insert(key, -1);
+    for (int row = 0; row < count(); ++row)
+        if (const auto found = rows.find(m_entries[row].key); found != rows.end())
+            *found = row;
+    QList<int> result;
+    result.reserve(keys.size());
+    for (quint64 key : keys)
+        result.append(rows.value(key));
+    return result;
 }
 
 QStringList VideoList::paths() const {

@@ -73,6 +73,8 @@ public:
     quint64 keyAt(int row) const { return m_entries.at(row).key; }
     // The row that holds the entry with this key, or -1 once it was removed.
     int rowOf(quint64 key) const;
+    // The same for many keys at once, in one pass over the list.
+    QList<int> rowsOf(const QList<quint64>& keys) const;
     QStringList paths() const;
 
     // A run's news of its entries. Every entry named waits; the others lose what an earlier

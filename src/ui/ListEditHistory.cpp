@@ -19,12 +19,7 @@ public:
             if (row >= 0 && row < list.count())
                 m_keys.append(list.keyAt(row));
     }
-    void redo() override {
-        QList<int> rows;
-        for (quint64 key : m_keys)
-            rows.append(m_list.rowOf(key));
-        m_taken = m_list.takeRows(rows);
-    }
+    void redo() override { m_taken = m_list.takeRows(m_list.rowsOf(m_keys)); }
     void undo() override {
         m_list.putBack(m_taken);
         m_taken.clear();

@@ -161,8 +161,8 @@ void VideoListView::moveSelected(int step) {
     m_history->moveRows(selectedRowList(), step);
     // The moved entries stay selected where they went.
     QItemSelection moved;
-    for (quint64 key : keys)
-        if (const int row = m_list.rowOf(key); row >= 0)
+    for (int row : m_list.rowsOf(keys))
+        if (row >= 0)
             moved.select(m_list.index(row, 0), m_list.index(row, VideoList::ColumnCount - 1));
     if (const int row = hasCurrent ? m_list.rowOf(current) : -1; row >= 0)
         selectionModel()->setCurrentIndex(m_list.index(row), QItemSelectionModel::NoUpdate);
