@@ -103,7 +103,10 @@ void VideoList::AddEntries(const QStringList& paths) {
     if (paths.isEmpty())
         return;
     beginInsertRows({}, count(), count() + int(paths.size()) - 1);
-    m_entries.reserve(m_entries.size() + paths.size());
+    // Only for a batch: a reservation of one more at each single entry would copy the whole
+    // list every time.
+    if (paths.size() > 1)
+        m_entries.reserve(m_entries.size() + paths.size());
     for (const QString& path : paths) {
         Entry entry;
         entry.key = m_nextKey++;
@@ -277,8 +280,8 @@ void VideoList::clearRunState(Entry& entry) {
 void VideoList::markWaiting(const QList<quint64>& keys) {
     for (Entry& entry : m_entries)
         clearRunState(entry);
-    for (quint64 key : keys)
-        if (const int row = rowOf(key); row >= 0)
+    for (int row : rowsOf(keys))
+        if (row >= 0)
             m_entries[row].status = FileStatus::Waiting;
     if (count() > 0)
         Q_EMIT dataChanged(index(0, StatusColumn), index(count() - 1, StatusColumn));
