@@ -37,13 +37,14 @@ QString stagedFileOf(const QString& output) {
 }
 
 // Processes whose command line names the hidden file of `output`: an encoder still writing it.
+// By its full path, so another test's file of the same name does not count.
 int encodersWriting(const QString& output) {
+    const QByteArray hidden = QFileInfo(output).dir().filePath(stagedPrefix(output)).toUtf8();
     int found = 0;
     QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (processes.hasNext()) {
         QFile cmdline(processes.next() + QStringLiteral("/cmdline"));
-        if (cmdline.open(QIODevice::ReadOnly) &&
-            cmdline.readAll().contains(stagedPrefix(output).toUtf8()))
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(hidden))
             ++found;
     }
     return found;
