@@ -19,4 +19,11 @@ QString fileStatusText(FileStatus status, const QString& detail = {},
 // The longer text of its tooltip: the output, or why a file failed or was skipped.
 QString fileStatusDetail(FileStatus status, const QString& detail);
 
+// The line under the list: "412 files · 37 stamped · 2 failed".
+QString listCountsText(int files, int stamped, int failed);
+// "Restored 412 files from the last run; 37 stamped".
+QString restoredQueueText(int files, int stamped);
+// "3 files already in the list were not added again."
+QString duplicatesSkippedText(int skipped);
+
 } // namespace orvelle

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "engine/StampTextResolver.h"
+#include "filelist/QueueKeeper.h"
 #include "platform/DataFiles.h"
 #include "platform/GuardedProcedure.h"
 #include "platform/Rounding.h"
@@ -9,6 +10,7 @@
 #include "ui/CaptionedProgressBar.h"
 #include "ui/ColorSwatch.h"
 #include "ui/Dialogs.h"
+#include "ui/ListStatusLine.h"
 #include "ui/StampPreview.h"
 #include "ui/VideoListView.h"
 
@@ -175,6 +177,7 @@ void MainWindow::buildQueueControls() {
         m_videoList, [this] { return isBusy(); }, m_programFolder);
     m_videoListView->setObjectName(QStringLiteral("ListView1"));
     m_videoList.setStatusHeaderText(QStringLiteral("Status"));
+    m_listStatusLine = new ListStatusLine(m_videoList);
     m_progressBar = named<CaptionedProgressBar>("ProgressBar1");
     m_batchLine = named<QLabel>("BatchLine");
     m_addFilesButton = button("PushButton1", QStringLiteral("Add &Video File(s)"));
@@ -222,6 +225,7 @@ void MainWindow::arrangeControls() {
     queue->addWidget(m_stampPreview, 1);
     queue->addLayout(listButtons);
     queue->addWidget(m_videoListView, 1);
+    queue->addWidget(m_listStatusLine);
     queue->addWidget(m_progressBar);
     queue->addWidget(m_batchLine);
     queue->addWidget(m_startStampingButton);

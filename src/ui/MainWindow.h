@@ -29,6 +29,8 @@ class CaptionedProgressBar;
 class ColorSwatch;
 class Dialogs;
 class GuardedProcedure;
+class ListStatusLine;
+class QueueKeeper;
 class SettingsStore;
 class StampPreview;
 class VideoListView;
@@ -61,6 +63,11 @@ public:
     // Queues files given to the program, as a file manager's "Open with" does; a folder
     // queues the videos of its tree, as "Add All Video(s) In Folder" finds them.
     void openWith(const QStringList& paths);
+
+    // Keeps the list in `file` from now on, as it changes, and takes up the list that the
+    // last start left there.
+    void keepQueueIn(const QString& file);
+    QueueKeeper* queueKeeper() { return m_queueKeeper.get(); }
 
     // The choices as they stand.
     StampOptions readOptions();
@@ -114,6 +121,9 @@ private:
     void showFolder(const QString& folder);
     // A folder of the list's scan that goes on until it ends or the window closes.
     void scanIntoList(const QString& folder, const QString& extension, bool videosOnly);
+    // With some files of the list stamped already, asks whether to stamp them again; false
+    // when nothing is left to stamp.
+    bool chooseFilesToStamp(RunSnapshot& snapshot);
     void showRunButton(bool running);
     // The run's busy state: the pointer, the start button that stops, the line below the bar.
     void showRunBusy(bool busy);
@@ -136,6 +146,7 @@ private:
     VideoList m_videoList;
     WindowHost m_host;
     std::unique_ptr<BatchRun> m_run;
+    std::unique_ptr<QueueKeeper> m_queueKeeper;
     QString m_applicationTitle;
     QCursor m_handPointer;
     int m_busyHolds = 0;
@@ -187,6 +198,8 @@ private:
     ColorSwatch* m_boxColorSwatch = nullptr;
     ColorSwatch* m_fontColorSwatch = nullptr;
     VideoListView* m_videoListView = nullptr;
+    // Under the list: its counts and what it last had to say; no design name.
+    ListStatusLine* m_listStatusLine = nullptr;
     CaptionedProgressBar* m_progressBar = nullptr;
     QPushButton* m_addFilesButton = nullptr;
     QPushButton* m_startStampingButton = nullptr;

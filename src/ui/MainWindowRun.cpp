@@ -18,7 +18,9 @@ void MainWindow::startStampingClicked() {
         return;
     }
     m_sinceStartClick.start();
-    m_run->start(m_host.snapshot());
+    RunSnapshot snapshot = m_host.snapshot();
+    if (chooseFilesToStamp(snapshot))
+        m_run->start(snapshot);
 }
 
 void MainWindow::stopStamping() {

@@ -37,6 +37,7 @@ void WindowHost::showStampText(const QString& text) {
 
 void WindowHost::filesWaiting(const QList<quint64>& keys) {
     m_files = int(keys.size());
+    m_runKeys = QSet<quint64>(keys.cbegin(), keys.cend());
     m_started = 0;
     m_fileDone = 0;
     m_outputFolder.clear();
@@ -76,10 +77,10 @@ void WindowHost::showBatchLine() {
 void WindowHost::showDoneMessage(const QString& text, const BatchResult& result) {
     if (m_window.m_closing)
         return;
-    const int stamped =
-        m_list.countWith(FileStatus::Stamped) + m_list.countWith(FileStatus::Renamed);
-    const int failed = m_list.countWith(FileStatus::Failed);
-    const int skipped = m_list.countWith(FileStatus::Skipped);
+    const int stamped = m_list.countWith(FileStatus::Stamped, m_runKeys) +
+                        m_list.countWith(FileStatus::Renamed, m_runKeys);
+    const int failed = m_list.countWith(FileStatus::Failed, m_runKeys);
+    const int skipped = m_list.countWith(FileStatus::Skipped, m_runKeys);
     QString counts = result.stopped
                          ? QStringLiteral("%1 stamped before the stop, %2 failed, %3 not stamped.")
                                .arg(stamped)

@@ -4,6 +4,7 @@
 #include "engine/BatchRun.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QString>
 
 namespace orvelle {
@@ -38,6 +39,7 @@ private:
     MainWindow& m_window;
     VideoList& m_list;
     QElapsedTimer m_clock;
+    QSet<quint64> m_runKeys; // the entries this run stamps; the others keep older marks
     int m_files = 0;
     int m_started = 0;
     double m_fileDone = 0;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "filelist/QueueStore.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+
+namespace orvelle {
+
+class VideoList;
+
+// Keeps the queue in its file as it changes, so a crash, a kill or a power cut loses at most
+// the last moment. Changes are gathered and written together, once per `delay` at most, and
+// only when something worth keeping changed: an encoder's progress alone writes nothing.
+class QueueKeeper : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kDelay{500};
+
+    QueueKeeper(VideoList& list, QString file, std::chrono::milliseconds delay = kDelay,
+                QObject* parent = nullptr);
+    // Writes what is still pending.
+    ~QueueKeeper() override;
+
+    // Fills the list from the file as the last start left it; nothing when there was no
+    // queue to take up.
+    std::optional<QList<QueuedEntry>> restore();
+    // Writes now if anything is pending.
+    void flush();
+    const QString& file() const { return m_file; }
+
+private:
+    void changed();
+
+    VideoList& m_list;
+    QString m_file;
+    QTimer m_timer;
+    bool m_pending = false;
+};
+
+} // namespace orvelle
