@@ -1,5 +1,6 @@
 #include "filelist/FolderScan.h"
 
+#include "filelist/NaturalOrder.h"
 #include "platform/PathHelpers.h"
 
 #include <QDir>
@@ -92,15 +93,17 @@ bool HasOddCharacters(const QString& name) {
 }
 
 QStringList ListFilesInFolder(const QString& folder, const QString& pattern) {
-    return QDir(folder).entryList({pattern}, QDir::Files | QDir::System, QDir::Name);
+    QStringList names = QDir(folder).entryList({pattern}, QDir::Files | QDir::System, QDir::NoSort);
+    sortNaturally(names);
+    return names;
 }
 
 namespace {
 
 // Walks the tree level by level, reading each folder once: `onFolder` gets the folder (with
-// a trailing "/") and the names of its files, sorted. A folder reached again through a link
-// is passed over when its turn comes, which keeps the first path to it, as the queue is
-// walked in the order it was filled.
+// a trailing "/") and the names of its files, sorted as people sort them. A folder reached again
+// through a link is passed over when its turn comes, which keeps the first path to it, as the queue
+// is walked in the order it was filled.
 void walkTree(const QString& folder, const KeepAlive& keepAlive,
               const std::function<void(const QString&, QStringList&)>& onFolder) {
     QSet<FolderIdentity> visited;
@@ -112,8 +115,8 @@ void walkTree(const QString& folder, const KeepAlive& keepAlive,
         if (!readFolder(current, listing) || visited.contains(listing.id))
             continue;
         visited.insert(listing.id);
-        listing.folders.sort();
-        listing.files.sort();
+        sortNaturally(listing.folders);
+        sortNaturally(listing.files);
         for (const QString& name : std::as_const(listing.folders))
             if (!HasOddCharacters(name))
                 queue.append(current + name + QLatin1Char('/'));

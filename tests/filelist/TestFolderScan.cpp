@@ -26,6 +26,7 @@ private Q_SLOTS:
     void init();
     void orderAndFileRules_data();
     void orderAndFileRules();
+    void namesInPeoplesOrder();
     void linkLoopEnds();
     void keepAliveEndsTheScan();
     void folderWithoutPermissionIsSkipped();
@@ -88,6 +89,24 @@ void TestFolderScan::orderAndFileRules() {
     for (QString& path : expected)
         path = m_dir->path() + QLatin1Char('/') + path;
     QCOMPARE(scan(extension), expected);
+}
+
+void TestFolderScan::namesInPeoplesOrder() {
+    const QTemporaryDir dir;
+    const QStringList made = names({"clip_10.mov", "clip_2.mov", "Clip_3.mov", "clip_1.mov",
+                                    "day 10/a.mov", "day 9/a.mov", "Day 11/a.mov"});
+    for (const QString& name : made) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList expected = names({"clip_1.mov", "clip_2.mov", "Clip_3.mov", "clip_10.mov",
+                                  "day 9/a.mov", "day 10/a.mov", "Day 11/a.mov"});
+    for (QString& path : expected)
+        path = dir.path() + QLatin1Char('/') + path;
+    QCOMPARE(scan(QStringLiteral("mov"), dir.path()), expected);
+    QCOMPARE(ListFilesInFolder(dir.path(), QStringLiteral("*")),
+             names({"clip_1.mov", "clip_2.mov", "Clip_3.mov", "clip_10.mov"}));
 }
 
 void TestFolderScan::linkLoopEnds() {
