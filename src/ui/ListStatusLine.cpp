@@ -13,14 +13,21 @@ namespace {
 // Batches of one folder scan or drop come this close together; a later filling counts anew.
 constexpr int kBurstMs = 2000;
 
+const QString kNoticeTip =
+    QStringLiteral("What the list last had to say: a list taken up from the last run, files "
+                   "not added twice");
+
 } // namespace
 
 ListStatusLine::ListStatusLine(VideoList& list, QWidget* parent)
     : QWidget(parent), m_list(list), m_counts(new QLabel), m_notice(new QLabel) {
     m_counts->setObjectName(QStringLiteral("ListCounts"));
     m_counts->setAccessibleName(QStringLiteral("Files in the list"));
+    m_counts->setToolTip(QStringLiteral(
+        "How many files the list holds, and how many of them are stamped and failed"));
     m_notice->setObjectName(QStringLiteral("StatusLine"));
     m_notice->setAccessibleName(QStringLiteral("Status"));
+    m_notice->setToolTip(kNoticeTip);
     m_notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // A long notice is cut rather than widening the window.
     m_notice->setMinimumWidth(1);
@@ -47,7 +54,8 @@ ListStatusLine::ListStatusLine(VideoList& list, QWidget* parent)
 
 void ListStatusLine::say(const QString& text) {
     m_notice->setText(text);
-    m_notice->setToolTip(text);
+    // The whole text, for a window too narrow to show it.
+    m_notice->setToolTip(text.isEmpty() ? kNoticeTip : text);
 }
 
 void ListStatusLine::showCounts() {

@@ -200,6 +200,7 @@ void TestStartStamping::outputFolderFromTheEndMessage() {
     // Without a file manager, the user is told rather than left waiting.
     f.dialogs.canOpenFolders = false;
     f.dialogs.nextAction = true;
+    f.dialogs.nextFirst = true; // the file is stamped: stamp it again
     f.control<QPushButton>("PushButton2")->click();
     QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts().last(),
@@ -358,6 +359,7 @@ void TestStartStamping::closingDuringARunAsksFirst() {
     // "Stop and close": the encoder ends, its partial output goes, no message follows.
     f.dialogs.shown.clear();
     QFile::remove(output);
+    f.dialogs.nextFirst = true; // the file is stamped: stamp it again
     runActingWhileWriting(
         f, output,
         [&] {
