@@ -23,6 +23,8 @@ void MainWindow::keepQueueIn(const QString& file) {
     const std::optional<QList<QueuedEntry>> restored = m_queueKeeper->restore();
     if (!restored || restored->isEmpty())
         return;
+    // The stamp text previews a file of the list taken up, as start-up does with its list.
+    refreshStampText(false);
     const auto stamped =
         std::count_if(restored->cbegin(), restored->cend(),
                       [](const QueuedEntry& entry) { return isStamped(entry.status); });

@@ -3,10 +3,12 @@
 #include "support/EncoderFixtures.h"
 #include "support/WindowFixture.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +63,7 @@ void TestQueueRestore::restoresTheListAfterARestart() {
                                  readQueue(queueFile())->at(2).status == FileStatus::Stamping,
                              5000);
     const QString settingsBefore = f.setting(QStringLiteral("Output Folder"));
+    f.control<QComboBox>("Combo6")->setCurrentIndex(4); // the file name
 
     MainWindow& restarted = f.reopen();
     restarted.keepQueueIn(queueFile());
@@ -76,6 +79,7 @@ void TestQueueRestore::restoresTheListAfterARestart() {
     QCOMPARE(back.statusAt(2), QStringLiteral("interrupted"));
     QCOMPARE(back.statusAt(3), QString()); // was waiting: not started
     QCOMPARE(back.statusAt(4), QString());
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("clip_1.mp4"));
     QCOMPARE(label(f, "StatusLine"),
              QStringLiteral("Restored 5 files from the last run; 1 stamped"));
     QTRY_COMPARE_WITH_TIMEOUT(label(f, "ListCounts"),
@@ -83,7 +87,7 @@ void TestQueueRestore::restoresTheListAfterARestart() {
     // The queue stays out of the settings file.
     QFile settings(f.settingsFile());
     QVERIFY(settings.open(QIODevice::ReadOnly));
-    QVERIFY(!settings.readAll().contains("clip_"));
+    QVERIFY(!settings.readAll().contains("/v/"));
     QCOMPARE(f.setting(QStringLiteral("Output Folder")), settingsBefore);
 
     // The interrupted mark is kept in turn, and a cleared list comes back empty.
