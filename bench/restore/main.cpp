@@ -1,5 +1,6 @@
 // Start-up of the main window taking up a kept list of 100,000 entries (a third stamped,
-// some failed with their encoder's messages), the time one whole write of that list takes,
+// some failed with their encoder's messages), what one whole write of that list costs the
+// window's thread and the worker's,
 // the first file added after it (every entry's file is looked up once then), and peak
 // memory. Runs offscreen; the settings and the list go to a temporary folder.
 #include "PeakMemory.h"
@@ -64,10 +65,14 @@ int main(int argc, char** argv) {
     if (list.count() != count)
         return 1;
 
-    QElapsedTimer timer;
-    timer.start();
+    // A write: the list copied on the window's thread, then written whole on a worker.
     list.setStatus(list.keyAt(1), orvelle::FileStatus::Stamped, QStringLiteral("/o/clip_1.mp4"));
     window.queueKeeper()->flush();
+    QElapsedTimer timer;
+    timer.start();
+    const QList<orvelle::QueuedEntry> copy = list.entries();
+    const qint64 copyMs = timer.restart();
+    orvelle::writeQueue(file, copy);
     const qint64 writeMs = timer.elapsed();
 
     timer.restart();
@@ -75,13 +80,14 @@ int main(int argc, char** argv) {
     const qint64 addMs = timer.elapsed();
 
     std::printf("start-up to window shown with %d entries taken up: %lld ms (target under 1000)\n"
-                "one whole write of the list (%.1f MB): %lld ms (target under 200; at most "
-                "one every 500 ms)\n"
+                "the list copied for a write, on the window's thread: %lld ms (target under 50)\n"
+                "one whole write of the list (%.1f MB), on a worker thread: %lld ms (target "
+                "under 500, the time between two writes)\n"
                 "first file added after it, each entry's file looked up: %lld ms (target under "
                 "500)\n"
                 "peak memory: %.1f MB (target under 200)\n",
-                count, static_cast<long long>(startupMs), QFileInfo(file).size() / 1048576.0,
-                static_cast<long long>(writeMs), static_cast<long long>(addMs),
-                peakMemoryKb() / 1024.0);
+                count, static_cast<long long>(startupMs), static_cast<long long>(copyMs),
+                QFileInfo(file).size() / 1048576.0, static_cast<long long>(writeMs),
+                static_cast<long long>(addMs), peakMemoryKb() / 1024.0);
     return 0;
 }
