@@ -340,6 +340,8 @@ void MainWindow::connectHandlers() {
     connect(m_helpButton, &QPushButton::clicked, this, &MainWindow::helpClicked);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &MainWindow::stopStamping);
+    connect(m_videoListView, &VideoListView::pathsDropped, this, &MainWindow::queueDropped);
+    connect(&m_scanner, &FolderScanner::busyChanged, this, &MainWindow::holdBusy);
 }
 
 void MainWindow::writeSaveOptions() {
@@ -492,7 +494,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         m_run.requestStop();
     }
     m_closing = true;
-    m_videoListView->stopScans();
+    m_scanner.stop();
     storePlacement();
     event->accept();
 }

@@ -1,7 +1,5 @@
 #include "ui/VideoListView.h"
 
-#include "filelist/EventPump.h"
-#include "filelist/FolderScan.h"
 #include "filelist/VideoList.h"
 #include "platform/DataFiles.h"
 
@@ -177,19 +175,7 @@ void VideoListView::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    EventPump keepAlive;
-    for (const QString& path : paths) {
-        if (QFileInfo(path).isDir())
-            ScanFolderForFiles(
-                path, QStringLiteral("*"),
-                [this](const QStringList& batch) { m_list.AddEntries(batch); },
-                [&] {
-                    keepAlive();
-                    return !m_scansStopped;
-                });
-        else
-            m_list.AddEntry(path);
-    }
+    Q_EMIT pathsDropped(paths);
 }
 
 void VideoListView::paintEvent(QPaintEvent* event) {
