@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -444,7 +445,7 @@ void MainWindow::refreshStampText(bool resetOwnText, const std::optional<QString
         orvelle::StampCombo(m_stampKindBox->currentIndex(), m_showMillisecondsBox->isChecked(),
                             current, resetOwnText, file, m_reporter);
     if (text != current)
-        m_stampTextEdit->setPlainText(text);
+        writeStampText(text);
 }
 
 StampOptions MainWindow::readOptions() {
@@ -465,6 +466,11 @@ StampOptions MainWindow::readOptions() {
 }
 
 void MainWindow::setStampText(const QString& text) {
+    writeStampText(text);
+}
+
+void MainWindow::writeStampText(const QString& text) {
+    const QScopedValueRollback<bool> writing(m_writingStampText, true);
     m_stampTextEdit->setPlainText(text);
 }
 

@@ -133,6 +133,8 @@ private:
     // One hold per run or scan at work; the busy pointer shows while any is held.
     void holdBusy(bool hold);
     void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);
+    // Sets the stamp text box's text as the window's own write, not the user's.
+    void writeStampText(const QString& text);
     // The stamp text box shows the text in the font colour.
     void showStampColor();
     void settingsNotWritable(const QString& file);
@@ -149,6 +151,7 @@ private:
     QCursor m_handPointer;
     int m_busyHolds = 0;
     bool m_runHoldsBusy = false;
+    bool m_writingStampText = false;
     // Set once the window closes: a run stopped by the close shows no message.
     bool m_closing = false;
 

@@ -89,13 +89,20 @@ void VideoListView::Clear() {
 }
 
 std::optional<QString> VideoListView::subjectEntry() const {
+    const std::optional<int> row = subjectRow();
+    if (!row)
+        return std::nullopt;
+    return m_list.textAt(*row);
+}
+
+std::optional<int> VideoListView::subjectRow() const {
     if (m_list.count() == 0)
         return std::nullopt;
     const QModelIndex current = currentIndex();
     if (current.isValid() && selectionModel()->isRowSelected(current.row()))
-        return m_list.textAt(current.row());
+        return current.row();
     const QModelIndexList selected = selectionModel()->selectedRows();
-    return m_list.textAt(selected.isEmpty() ? 0 : selected.first().row());
+    return selected.isEmpty() ? 0 : selected.first().row();
 }
 
 void VideoListView::keyPressEvent(QKeyEvent* event) {
