@@ -51,7 +51,8 @@ public:
     const QString& applicationTitle() const { return m_applicationTitle; }
     VideoList& videoList() { return m_videoList; }
     BatchRun& batchRun() { return m_run; }
-    // Busy while a run or a folder scan is going on: removing entries is refused then.
+    // Busy while a run or a folder scan of the window's own (not a drop's) is going on:
+    // removing entries is refused then.
     bool isBusy() const;
 
     // Writes the stamp text for the chosen kind into the stamp text box.
