@@ -55,7 +55,8 @@ void FolderScanner::stop() {
 }
 
 void FolderScanner::serveNext() {
-    while (!m_waiting.isEmpty()) {
+    // Listing a file can bring a new request, which may already have started the next walk.
+    while (!m_walk && !m_waiting.isEmpty()) {
         m_current = m_waiting.takeFirst();
         if (!m_current.extension.isEmpty()) {
             startWalk();
