@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -340,6 +341,8 @@ void MainWindow::connectHandlers() {
     connect(m_helpButton, &QPushButton::clicked, this, &MainWindow::helpClicked);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &MainWindow::stopStamping);
+    connect(m_videoListView, &VideoListView::pathsDropped, this, &MainWindow::queueDropped);
+    connect(&m_scanner, &FolderScanner::busyChanged, this, &MainWindow::holdBusy);
 }
 
 void MainWindow::writeSaveOptions() {
@@ -442,7 +445,7 @@ void MainWindow::refreshStampText(bool resetOwnText, const std::optional<QString
         orvelle::StampCombo(m_stampKindBox->currentIndex(), m_showMillisecondsBox->isChecked(),
                             current, resetOwnText, file, m_reporter);
     if (text != current)
-        m_stampTextEdit->setPlainText(text);
+        writeStampText(text);
 }
 
 StampOptions MainWindow::readOptions() {
@@ -463,6 +466,11 @@ StampOptions MainWindow::readOptions() {
 }
 
 void MainWindow::setStampText(const QString& text) {
+    writeStampText(text);
+}
+
+void MainWindow::writeStampText(const QString& text) {
+    const QScopedValueRollback<bool> writing(m_writingStampText, true);
     m_stampTextEdit->setPlainText(text);
 }
 
@@ -492,7 +500,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         m_run.requestStop();
     }
     m_closing = true;
-    m_videoListView->stopScans();
+    m_scanner.stop();
     storePlacement();
     event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/BatchHost.h"
 #include "engine/BatchRun.h"
+#include "filelist/FolderScanner.h"
 #include "filelist/VideoList.h"
 #include "ui/MessageBoxErrorReporter.h"
 
@@ -50,7 +51,8 @@ public:
     const QString& applicationTitle() const { return m_applicationTitle; }
     VideoList& videoList() { return m_videoList; }
     BatchRun& batchRun() { return m_run; }
-    // Busy while a run or a folder scan is going on: removing entries is refused then.
+    // Busy while a run or a folder scan of the window's own (not a drop's) is going on:
+    // removing entries is refused then.
     bool isBusy() const;
 
     // Writes the stamp text for the chosen kind into the stamp text box.
@@ -122,8 +124,8 @@ private:
     static QString existingFolder(const QStringList& candidates);
     // Opens a folder in the file manager, and says so when none could.
     void showFolder(const QString& folder);
-    // A folder of the list's scan that goes on until it ends or the window closes.
-    void scanIntoList(const QString& folder, const QString& extension, bool videosOnly);
+    // Queues what a file manager dropped: files as they are, folders with every file.
+    void queueDropped(const QStringList& paths);
     void showRunButton(bool running);
     void showBatchLine();
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
@@ -132,6 +134,8 @@ private:
     // One hold per run or scan at work; the busy pointer shows while any is held.
     void holdBusy(bool hold);
     void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);
+    // Sets the stamp text box's text as the window's own write, not the user's.
+    void writeStampText(const QString& text);
     // The stamp text box shows the text in the font colour.
     void showStampColor();
     void settingsNotWritable(const QString& file);
@@ -141,13 +145,15 @@ private:
     Dialogs& m_dialogs;
     MessageBoxErrorReporter m_reporter;
     VideoList m_videoList;
+    // Fills the list from folder trees; declared after the list, so it ends first.
+    FolderScanner m_scanner{m_videoList};
     BatchRun m_run;
     QString m_applicationTitle;
     QCursor m_handPointer;
     int m_busyHolds = 0;
     bool m_runHoldsBusy = false;
-    // Set once the window closes: a folder scan under way ends at its next folder, and a run
-    // stopped by the close shows no message.
+    bool m_writingStampText = false;
+    // Set once the window closes: a run stopped by the close shows no message.
     bool m_closing = false;
 
     // Since the last click that started a run: the second click of a double-click is no stop.

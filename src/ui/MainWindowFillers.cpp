@@ -1,8 +1,6 @@
 // The ways of filling the video list from the window's buttons.
 #include "ui/MainWindow.h"
 
-#include "filelist/EventPump.h"
-#include "filelist/FolderScan.h"
 #include "filelist/SampleFiles.h"
 #include "filelist/VideoExtensions.h"
 #include "platform/GuardedProcedure.h"
@@ -81,9 +79,11 @@ void MainWindow::addFolderClicked() {
     if (folder.isEmpty())
         return;
     click.step(8, [&] { m_settings.WriteSetting(keys::LastFolder, folder); });
-    click.step(10, [&] { holdBusy(true); });
-    click.step(12, [&] { scanIntoList(folder, extension, false); });
-    click.step(14, [&] { holdBusy(false); });
+    // The scan holds the busy pointer until its last file is listed.
+    click.step(12, [&] {
+        m_scanner.queueFolder(folder, extension, FolderScanner::Filter::AsAsked,
+                              FolderScanner::Pointer::Busy);
+    });
 }
 
 void MainWindow::loadSamplesClicked() {
@@ -106,33 +106,25 @@ void MainWindow::loadSamplesClicked() {
     });
 }
 
-void MainWindow::scanIntoList(const QString& folder, const QString& extension, bool videosOnly) {
-    EventPump keepAlive;
-    ScanFolderForFiles(
-        folder, extension,
-        [&](QStringList batch) {
-            if (videosOnly)
-                batch.removeIf([](const QString& path) { return !hasVideoExtension(path); });
-            m_videoList.AddEntries(batch);
-        },
-        [&] {
-            keepAlive();
-            return !m_closing;
-        });
-}
-
 void MainWindow::openWith(const QStringList& paths) {
     for (const QString& path : paths) {
         const QFileInfo info(path);
-        if (!info.isDir()) {
-            m_videoList.AddEntry(QDir::cleanPath(info.absoluteFilePath()));
-            continue;
-        }
-        holdBusy(true);
-        scanIntoList(QDir::cleanPath(info.absoluteFilePath()), QStringLiteral("*"), true);
-        holdBusy(false);
-        if (m_closing)
-            return;
+        const QString whole = QDir::cleanPath(info.absoluteFilePath());
+        if (info.isDir())
+            m_scanner.queueFolder(whole, QStringLiteral("*"), FolderScanner::Filter::VideosOnly,
+                                  FolderScanner::Pointer::Busy);
+        else
+            m_scanner.queueFile(whole);
+    }
+}
+
+void MainWindow::queueDropped(const QStringList& paths) {
+    // A drop shows no busy pointer.
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir())
+            m_scanner.queueFolder(path, QStringLiteral("*"));
+        else
+            m_scanner.queueFile(path);
     }
 }
 

@@ -21,7 +21,12 @@ void MainWindow::buildPreview() {
 void MainWindow::connectPreview() {
     StampPreview* preview = m_stampPreview;
     const auto refresh = [preview] { preview->refresh(); };
-    connect(m_stampTextEdit, &QPlainTextEdit::textChanged, preview, refresh);
+    // The window's own writes into the stamp text box (a run's text for each file, the text
+    // of a new kind) draw nothing: what made them draws if it changes the picture.
+    connect(m_stampTextEdit, &QPlainTextEdit::textChanged, preview, [this, preview] {
+        if (!m_writingStampText)
+            preview->refresh();
+    });
     connect(m_stampKindBox, &QComboBox::currentIndexChanged, preview, refresh);
     connect(m_positionBox, &QComboBox::currentIndexChanged, preview, refresh);
     connect(m_boxColorOption, &QRadioButton::toggled, preview, refresh);
@@ -31,12 +36,25 @@ void MainWindow::connectPreview() {
             refreshStampText(false);
         preview->refresh();
     });
+    // Of the list, only the video to draw on matters: not what a run says about each entry.
+    const auto followSubject = [preview] { preview->followSubject(); };
     for (auto signal : {&VideoList::rowsInserted, &VideoList::rowsRemoved})
-        connect(&m_videoList, signal, preview, refresh);
-    connect(&m_videoList, &VideoList::modelReset, preview, refresh);
-    connect(&m_videoList, &VideoList::dataChanged, preview, refresh);
+        connect(&m_videoList, signal, preview, followSubject);
+    connect(&m_videoList, &VideoList::modelReset, preview, followSubject);
+    connect(&m_videoList, &VideoList::dataChanged, preview,
+            [this, preview](const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QList<int>& roles) {
+                const std::optional<int> subject = m_videoListView->subjectRow();
+                const bool pathChanged = (roles.isEmpty() || roles.contains(Qt::DisplayRole)) &&
+                                         subject && topLeft.row() <= *subject &&
+                                         *subject <= bottomRight.row() &&
+                                         topLeft.column() <= VideoList::PathColumn &&
+                                         VideoList::PathColumn <= bottomRight.column();
+                if (pathChanged)
+                    preview->followSubject();
+            });
     connect(m_videoListView->selectionModel(), &QItemSelectionModel::selectionChanged, preview,
-            refresh);
+            followSubject);
     // The font and its colour show in the stamp text box; the box colour in its swatch.
     preview->followLookOf(m_stampTextEdit);
     preview->followLookOf(m_boxColorSwatch);

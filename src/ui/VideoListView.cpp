@@ -1,7 +1,5 @@
 #include "ui/VideoListView.h"
 
-#include "filelist/EventPump.h"
-#include "filelist/FolderScan.h"
 #include "filelist/VideoList.h"
 #include "platform/DataFiles.h"
 
@@ -91,13 +89,20 @@ void VideoListView::Clear() {
 }
 
 std::optional<QString> VideoListView::subjectEntry() const {
+    const std::optional<int> row = subjectRow();
+    if (!row)
+        return std::nullopt;
+    return m_list.textAt(*row);
+}
+
+std::optional<int> VideoListView::subjectRow() const {
     if (m_list.count() == 0)
         return std::nullopt;
     const QModelIndex current = currentIndex();
     if (current.isValid() && selectionModel()->isRowSelected(current.row()))
-        return m_list.textAt(current.row());
+        return current.row();
     const QModelIndexList selected = selectionModel()->selectedRows();
-    return m_list.textAt(selected.isEmpty() ? 0 : selected.first().row());
+    return selected.isEmpty() ? 0 : selected.first().row();
 }
 
 void VideoListView::keyPressEvent(QKeyEvent* event) {
@@ -177,19 +182,7 @@ void VideoListView::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    EventPump keepAlive;
-    for (const QString& path : paths) {
-        if (QFileInfo(path).isDir())
-            ScanFolderForFiles(
-                path, QStringLiteral("*"),
-                [this](const QStringList& batch) { m_list.AddEntries(batch); },
-                [&] {
-                    keepAlive();
-                    return !m_scansStopped;
-                });
-        else
-            m_list.AddEntry(path);
-    }
+    Q_EMIT pathsDropped(paths);
 }
 
 void VideoListView::paintEvent(QPaintEvent* event) {

@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -30,6 +29,7 @@ private Q_SLOTS:
     void scrambleRoundTrip_data();
     void scrambleRoundTrip();
     void openWithQueuesFilesAndVideoFolders();
+    void folderScanLeavesTheWindowFree();
     void closingEndsAFolderScan();
     void desktopEntryOpensEveryVideoTheDialogOffers();
     void fileDialogOpensWhereTheUserWorks();
@@ -40,6 +40,10 @@ private Q_SLOTS:
 
 private:
     QString touch(const QString& relative);
+    // A tree under "tree" whose scan hands its files over in more than one batch; returns
+    // how many files it holds.
+    int makeTreeOfBatches(int folders);
+    static constexpr int kFilesPerFolder = 1500;
     QScopedPointer<QTemporaryDir> m_dir;
 };
 
@@ -114,9 +118,10 @@ void TestListFillers::folderScanAddsTheTree() {
     f.dialogs.nextText = QStringLiteral("mov");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
     window.addFolderClicked();
+    QVERIFY(window.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
     QCOMPARE(window.videoList().paths(), (QStringList{first, deeper}));
     QCOMPARE(f.setting(keys::LastFolder), m_dir->filePath(QStringLiteral("top")));
-    QVERIFY(!window.isBusy());
     f.dialogs.nextText = QStringLiteral("mov");
     window.addFolderClicked();
     QCOMPARE(f.dialogs.folderStarts.last(), m_dir->filePath(QStringLiteral("top")));
@@ -141,7 +146,9 @@ void TestListFillers::dropQueuesFilesAndFolderTrees() {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &drop);
-    QCOMPARE(window.videoList().paths(), (QStringList{notes, a, b, last}));
+    // A drop shows no busy pointer; the file after the folder waits for the folder's files.
+    QVERIFY(!window.isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(window.videoList().paths(), (QStringList{notes, a, b, last}), 5000);
 }
 
 void TestListFillers::dropOfTextIsRefused() {
@@ -246,9 +253,37 @@ void TestListFillers::openWithQueuesFilesAndVideoFolders() {
     window.openWith(
         {QStringLiteral("single.mov"), notes, m_dir->filePath(QStringLiteral("videos"))});
     QDir::setCurrent(current);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
     // Files as given, made whole; a folder's videos in the order the folder scan finds them.
     QCOMPARE(window.videoList().paths(), (QStringList{single, notes, a, b, d, e}));
-    QVERIFY(!window.isBusy());
+}
+
+int TestListFillers::makeTreeOfBatches(int folders) {
+    for (int folder = 0; folder < folders; ++folder)
+        for (int file = 0; file < kFilesPerFolder; ++file)
+            touch(QStringLiteral("tree/%1/clip%2.mp4")
+                      .arg(folder)
+                      .arg(file, 4, 10, QLatin1Char('0')));
+    return folders * kFilesPerFolder;
+}
+
+void TestListFillers::folderScanLeavesTheWindowFree() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const int files = makeTreeOfBatches(4);
+    f.dialogs.nextText = QStringLiteral("mp4");
+    f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("tree"));
+    window.addFolderClicked();
+    // The click is over while the tree is still being walked: the files come in batches as
+    // the window handles its events, under the busy pointer.
+    QCOMPARE(window.videoList().count(), 0);
+    QVERIFY(window.isBusy());
+    QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+    QCOMPARE(window.videoList().count(), files);
+    QCOMPARE(window.videoList().paths().first(),
+             m_dir->filePath(QStringLiteral("tree/0/clip0000.mp4")));
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestListFillers::closingEndsAFolderScan() {
@@ -256,17 +291,18 @@ void TestListFillers::closingEndsAFolderScan() {
     MainWindow& window = f.reopen();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    constexpr int kFolders = 2000;
-    for (int i = 0; i < kFolders; ++i)
-        touch(QStringLiteral("tree/%1/clip.mp4").arg(i, 4, 10, QLatin1Char('0')));
+    const int files = makeTreeOfBatches(3);
     f.dialogs.nextText = QStringLiteral("mp4");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("tree"));
-    QTimer::singleShot(0, &window, [&] { window.close(); });
+    // Closed as the first batch arrives; the walk gathers no more than one batch ahead.
+    connect(&window.videoList(), &VideoList::rowsInserted, &window, [&] { window.close(); });
     window.addFolderClicked();
-    if (window.videoList().count() == kFolders)
-        QSKIP("the scan ended before the window could be closed");
-    QVERIFY(!window.isVisible());
-    QVERIFY(!window.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 1000);
+    const int listed = window.videoList().count();
+    QVERIFY2(listed > 0 && listed < files, qPrintable(QString::number(listed)));
+    QTest::qWait(100);
+    QCOMPARE(window.videoList().count(), listed);
 }
 
 void TestListFillers::desktopEntryOpensEveryVideoTheDialogOffers() {
