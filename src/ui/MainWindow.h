@@ -3,6 +3,7 @@
 #include "engine/BatchHost.h"
 #include "engine/BatchRun.h"
 #include "filelist/VideoList.h"
+#include "ui/DesktopRunStatus.h"
 #include "ui/MessageBoxErrorReporter.h"
 
 #include <QCursor>
@@ -164,6 +165,7 @@ private:
         QString outputFolder; // where the first stamped file went
     };
     RunView m_runView;
+    DesktopRunStatus m_desktop{*this};
     // The font dialog keeps its settings from one use to the next, as one shared dialog does.
     QFont m_fontDialogState;
 
