@@ -125,6 +125,8 @@ private:
     void showFolder(const QString& folder);
     // A folder of the list's scan that goes on until it ends or the window closes.
     void scanIntoList(const QString& folder, const QString& extension, bool videosOnly);
+    // Before a run into a chosen folder that is not there: asks to create it.
+    void offerToCreateOutputFolder();
     void showRunButton(bool running);
     void showBatchLine();
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);

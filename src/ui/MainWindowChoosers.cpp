@@ -10,10 +10,28 @@
 #include "ui/Dialogs.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 namespace orvelle {
+
+void MainWindow::offerToCreateOutputFolder() {
+    const QString folder = m_outputFolderEdit->text();
+    // A relative or empty text names no folder one could create; the run says it is missing.
+    if (m_videoList.count() == 0 || m_saveBesideSourceOption->isChecked() ||
+        !QDir::isAbsolutePath(folder) || QFileInfo(folder).isDir())
+        return;
+    const bool create = m_dialogs.askBetween(
+        m_applicationTitle,
+        QStringLiteral("The folder %1 does not exist yet. Create it and stamp into it?")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))),
+        QStringLiteral("&Create Folder"), QStringLiteral("Cancel"));
+    // Declined or not made: the run tells that the folder does not exist.
+    if (create)
+        QDir().mkpath(folder);
+}
 
 void MainWindow::fontClicked() {
     GuardedProcedure click(m_reporter, formLocation("PushButton6_Click"));

@@ -31,6 +31,16 @@ QString videoFilter() {
         .arg(lower.join(QLatin1Char(' ')), upper.join(QLatin1Char(' ')));
 }
 
+// The first answer to "Add All Video(s) In Folder": every extension the file dialog lists.
+QString videoFilesAnswer() {
+    return QStringLiteral("Video files (%1)").arg(videoExtensions().join(QLatin1Char(' ')));
+}
+
+// Also an answer stored by a version that listed other extensions.
+bool meansVideoFiles(const QString& answer) {
+    return answer.startsWith(QStringLiteral("Video files ("));
+}
+
 } // namespace
 
 void MainWindow::addFilesClicked() {
@@ -61,12 +71,15 @@ void MainWindow::addFolderClicked() {
     GuardedProcedure click(m_reporter, formLocation("PushButton3_Click"));
     QString extension;
     click.step(2, [&] {
+        QString stored = m_settings.ReadSetting(keys::Extension, videoFilesAnswer());
+        if (meansVideoFiles(stored))
+            stored = videoFilesAnswer();
         extension =
             m_dialogs
                 .askText(m_applicationTitle,
                          QStringLiteral("Enter file extension to load:\r\r(* for all files, txt "
                                         "for all txt files, doc for all doc files, etc.)"),
-                         m_settings.ReadSetting(keys::Extension, keys::defaults::Extension))
+                         stored, {videoFilesAnswer(), QStringLiteral("*")})
                 .value_or(QString());
     });
     if (extension.isEmpty())
@@ -82,7 +95,12 @@ void MainWindow::addFolderClicked() {
         return;
     click.step(8, [&] { m_settings.WriteSetting(keys::LastFolder, folder); });
     click.step(10, [&] { holdBusy(true); });
-    click.step(12, [&] { scanIntoList(folder, extension, false); });
+    click.step(12, [&] {
+        if (meansVideoFiles(extension))
+            scanIntoList(folder, QStringLiteral("*"), true);
+        else
+            scanIntoList(folder, extension, false);
+    });
     click.step(14, [&] { holdBusy(false); });
 }
 

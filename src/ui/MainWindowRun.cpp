@@ -24,6 +24,7 @@ void MainWindow::startStampingClicked() {
         return;
     }
     m_sinceStartClick.start();
+    offerToCreateOutputFolder();
     m_run.start();
 }
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,6 +50,7 @@ class TestMainWindowSettings : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void emptyStoreOpensWithDefaults();
+    void defaultOutputFolderIsTheDesktopTheSystemNames();
     void storedValuesRestore_data();
     void storedValuesRestore();
     void choicesSurviveRestart();
@@ -84,6 +86,25 @@ void TestMainWindowSettings::emptyStoreOpensWithDefaults() {
     QCOMPARE(f.control<QComboBox>("Combo6")->count(), 19);
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(!window.windowIcon().isNull());
+}
+
+void TestMainWindowSettings::defaultOutputFolderIsTheDesktopTheSystemNames() {
+    // xdg-user-dirs names the desktop in the user's language, wherever the user put it.
+    QTemporaryDir config;
+    const QString desktop = config.filePath(QStringLiteral("Schreibtisch"));
+    QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(desktop).toUtf8());
+    dirs.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    test::WindowFixture f;
+    f.reopen();
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+    QCOMPARE(f.control<QLineEdit>("Text1")->text(), desktop + QStringLiteral("/"));
 }
 
 void TestMainWindowSettings::storedValuesRestore_data() {
