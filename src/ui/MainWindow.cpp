@@ -76,6 +76,7 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
     connectHandlers();
     connectPreview();
     installHoverPointer();
+    routeFrameMnemonics();
     Form_Load();
     restorePlacement();
 }
@@ -255,8 +256,7 @@ void MainWindow::describeControls() {
         {m_stampKindBox, "Stamp kind",
          "What to stamp: your own text, the time or date of the run, the file's name or path, "
          "one of the file's dates, or a clock that runs with the video"},
-        {m_helpButton, "Help",
-         "Explains which frame rate time stamps need and what the running clocks show"},
+        {m_helpButton, "Help", "Explains the stamp kinds, where the results go and the keys"},
         {m_fontButton, "Change Font", "Chooses the font and size of the stamp"},
         {m_fontColorSwatch, "Font colour", "The colour of the stamp's text"},
         {m_fontColorButton, "Change font colour", "Chooses the colour of the stamp's text"},
@@ -394,7 +394,47 @@ void MainWindow::installHoverPointer() {
         widget->installEventFilter(this);
 }
 
+void MainWindow::routeFrameMnemonics() {
+    // A frame's own choice would be the control focused in it last, or the first in the
+    // order the controls were made: the mnemonic of a caption lands on what the caption names.
+    for (QGroupBox* frame :
+         {m_fontFrame, m_stampTextFrame, m_stampKindFrame, m_backgroundFrame, m_fontColorFrame,
+          m_positionFrame, m_saveOptionFrame, m_timeOptionFrame})
+        frame->installEventFilter(this);
+}
+
+QWidget* MainWindow::namedByFrame(QObject* frame) const {
+    const auto checkedOf = [](QRadioButton* first, QRadioButton* second) -> QWidget* {
+        return second->isChecked() ? second : first;
+    };
+    if (frame == m_fontFrame)
+        return m_fontButton;
+    if (frame == m_stampTextFrame)
+        return m_stampTextEdit;
+    if (frame == m_stampKindFrame)
+        return m_stampKindBox;
+    if (frame == m_backgroundFrame)
+        return checkedOf(m_boxColorOption, m_transparentOption);
+    if (frame == m_fontColorFrame)
+        return m_fontColorButton;
+    if (frame == m_positionFrame)
+        return m_positionBox;
+    if (frame == m_saveOptionFrame)
+        return m_outputFolderEdit->isEnabled()
+                   ? static_cast<QWidget*>(m_outputFolderEdit)
+                   : checkedOf(m_saveToFolderOption, m_saveBesideSourceOption);
+    if (frame == m_timeOptionFrame)
+        return m_showMillisecondsBox;
+    return nullptr;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        if (QWidget* named = namedByFrame(watched)) {
+            named->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
     if (watched == m_stampTextEdit && event->type() == QEvent::KeyPress) {
         // Tab with any modifier (Ctrl+Tab too) moves the focus; none becomes part of a stamp.
         const int key = static_cast<QKeyEvent*>(event)->key();

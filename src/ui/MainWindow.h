@@ -109,6 +109,9 @@ private:
     void buildPreview();
     void connectPreview();
     void installHoverPointer();
+    void routeFrameMnemonics();
+    // The control a frame's caption names, which its mnemonic focuses; none for other objects.
+    QWidget* namedByFrame(QObject* frame) const;
     void Form_Load();
     void loadLook(GuardedProcedure& load);
     void loadSampleRecord(GuardedProcedure& load);
