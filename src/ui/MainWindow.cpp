@@ -29,7 +29,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace orvelle {
 
@@ -220,6 +223,7 @@ void MainWindow::arrangeControls() {
     listButtons->addWidget(m_loadSamplesButton, 1, 1);
     auto* queue = new QVBoxLayout;
     queue->addWidget(m_stampPreview, 1);
+    queue->addWidget(m_fullSizeButton, 0, Qt::AlignRight);
     queue->addLayout(listButtons);
     queue->addWidget(m_videoListView, 1);
     queue->addWidget(m_progressBar);
@@ -233,11 +237,13 @@ void MainWindow::arrangeControls() {
     // Tab follows the window from top to bottom, choices first.
     QWidget* previous = m_stampTextEdit;
     for (QWidget* next : std::initializer_list<QWidget*>{
-             m_stampKindBox, m_helpButton, m_fontButton, m_fontColorButton, m_boxColorOption,
-             m_transparentOption, m_boxColorButton, m_positionBox, m_saveBesideSourceOption,
-             m_saveToFolderOption, m_outputFolderEdit, m_outputFolderButton, m_showMillisecondsBox,
-             m_addFilesButton, m_addFolderButton, m_clearListButton, m_loadSamplesButton,
-             m_videoListView, m_startStampingButton}) {
+             m_stampKindBox,        m_helpButton,         m_fontButton,
+             m_fontColorButton,     m_boxColorOption,     m_transparentOption,
+             m_boxColorButton,      m_positionBox,        m_saveBesideSourceOption,
+             m_saveToFolderOption,  m_outputFolderEdit,   m_outputFolderButton,
+             m_showMillisecondsBox, m_fullSizeButton,     m_addFilesButton,
+             m_addFolderButton,     m_clearListButton,    m_loadSamplesButton,
+             m_videoListView,       m_startStampingButton}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -274,6 +280,9 @@ void MainWindow::describeControls() {
          "Chooses the folder the stamped videos are written to"},
         {m_showMillisecondsBox, "Show Milliseconds",
          "Kept with your choices; the stamps are the same either way"},
+        {m_fullSizeButton, "View at Full Size",
+         "Shows the preview at the video's own size in a window of its own (or double-click "
+         "the preview)"},
         {m_addFilesButton, "Add Video Files", "Chooses video files to add to the list"},
         {m_addFolderButton, "Add All Videos In Folder",
          "Adds the files of one extension from a folder and every folder below it"},
@@ -429,6 +438,12 @@ QWidget* MainWindow::namedByFrame(QObject* frame) const {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_stampPreview) {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return QWidget::eventFilter(watched, event);
+        showFullSizePreview();
+        return true;
+    }
     if (event->type() == QEvent::Shortcut) {
         if (QWidget* named = namedByFrame(watched)) {
             named->setFocus(Qt::ShortcutFocusReason);
@@ -535,6 +550,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_videoListView->stopScans();
     storePlacement();
     event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(m_frameKeptOnScreen, true))
+        QTimer::singleShot(0, this, &MainWindow::keepFrameOnScreen);
 }
 
 void MainWindow::settingsNotWritable(const QString& file) {

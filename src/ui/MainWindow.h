@@ -27,6 +27,7 @@ namespace orvelle {
 
 class CaptionedProgressBar;
 class ColorSwatch;
+class FullSizePreview;
 class Dialogs;
 class GuardedProcedure;
 class SettingsStore;
@@ -90,9 +91,12 @@ public:
     void loadSamplesClicked();
     void fontColorClicked();
     void helpClicked();
+    // The stamp preview at the video's own pixels, in a window of its own.
+    void showFullSizePreview();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -108,6 +112,7 @@ private:
     void connectHandlers();
     void buildPreview();
     void connectPreview();
+    void refreshFullSizePreview();
     void installHoverPointer();
     void routeFrameMnemonics();
     // The control a frame's caption names, which its mnemonic focuses; none for other objects.
@@ -121,6 +126,8 @@ private:
     void restoreFont(GuardedProcedure& load);
     void applySkin();
     void restorePlacement();
+    // Once shown: the window and its frame within the screen's free area.
+    void keepFrameOnScreen();
     void storePlacement();
     // Where a chooser opens: the first of these folders that exists, else the home folder.
     static QString existingFolder(const QStringList& candidates);
@@ -155,6 +162,7 @@ private:
     // Set once the window closes: a folder scan under way ends at its next folder, and a run
     // stopped by the close shows no message.
     bool m_closing = false;
+    bool m_frameKeptOnScreen = false;
 
     // Since the last click that started a run: the second click of a double-click is no stop.
     QElapsedTimer m_sinceStartClick;
@@ -225,6 +233,8 @@ private:
     QPushButton* m_helpButton = nullptr;
     // How the stamp will look on the chosen video; no design name.
     StampPreview* m_stampPreview = nullptr;
+    QPushButton* m_fullSizeButton = nullptr;
+    FullSizePreview* m_fullSizePreview = nullptr;
 };
 
 } // namespace orvelle

@@ -43,6 +43,7 @@ const QList<std::pair<const char*, const char*>> kCaptions = {
     {"Frame8", "Time Option"},
     {"Frame9", "Save Option"},
     {"Frame10", "Stamp Text / Time / Date / Filename"},
+    {"FullSizeButton", "View at Full Size"},
 };
 
 QString captionOf(QWidget* widget) {
@@ -140,8 +141,8 @@ void TestKeyboard::tabReachesEveryControlInOrder() {
     QStringList expected;
     for (const char* name :
          {"Text5", "Combo6", "PushButton11", "PushButton6", "PushButton10", "Option2",
-          "PushButton5", "Combo2", "Option9", "Text1", "PushButton4", "Check1", "PushButton1",
-          "PushButton3", "PushButton7", "PushButton8", "ListView1", "PushButton2"})
+          "PushButton5", "Combo2", "Option9", "Text1", "PushButton4", "Check1", "FullSizeButton",
+          "PushButton1", "PushButton3", "PushButton7", "PushButton8", "ListView1", "PushButton2"})
         expected.append(stop(QLatin1String(name)));
     control<QPlainTextEdit>("Text5")->setFocus();
     QStringList visited;
