@@ -4,6 +4,7 @@
 #include "engine/BatchRun.h"
 #include "filelist/FolderScanner.h"
 #include "filelist/VideoList.h"
+#include "ui/DesktopRunStatus.h"
 #include "ui/MessageBoxErrorReporter.h"
 
 #include <QCursor>
@@ -27,6 +28,7 @@ namespace orvelle {
 
 class CaptionedProgressBar;
 class ColorSwatch;
+class FullSizePreview;
 class Dialogs;
 class GuardedProcedure;
 class SettingsStore;
@@ -91,9 +93,12 @@ public:
     void loadSamplesClicked();
     void fontColorClicked();
     void helpClicked();
+    // The stamp preview at the video's own pixels, in a window of its own.
+    void showFullSizePreview();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -109,7 +114,11 @@ private:
     void connectHandlers();
     void buildPreview();
     void connectPreview();
+    void refreshFullSizePreview();
     void installHoverPointer();
+    void routeFrameMnemonics();
+    // The control a frame's caption names, which its mnemonic focuses; none for other objects.
+    QWidget* namedByFrame(QObject* frame) const;
     void Form_Load();
     void loadLook(GuardedProcedure& load);
     void loadSampleRecord(GuardedProcedure& load);
@@ -119,6 +128,8 @@ private:
     void restoreFont(GuardedProcedure& load);
     void applySkin();
     void restorePlacement();
+    // Once shown: the window and its frame within the screen's free area.
+    void keepFrameOnScreen();
     void storePlacement();
     // Where a chooser opens: the first of these folders that exists, else the home folder.
     static QString existingFolder(const QStringList& candidates);
@@ -126,6 +137,8 @@ private:
     void showFolder(const QString& folder);
     // Queues what a file manager dropped: files as they are, folders with every file.
     void queueDropped(const QStringList& paths);
+    // Before a run into a chosen folder that is not there: asks to create it.
+    void offerToCreateOutputFolder();
     void showRunButton(bool running);
     void showBatchLine();
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
@@ -155,6 +168,7 @@ private:
     bool m_writingStampText = false;
     // Set once the window closes: a run stopped by the close shows no message.
     bool m_closing = false;
+    bool m_frameKeptOnScreen = false;
 
     // Since the last click that started a run: the second click of a double-click is no stop.
     QElapsedTimer m_sinceStartClick;
@@ -170,6 +184,7 @@ private:
         QString outputFolder; // where the first stamped file went
     };
     RunView m_runView;
+    DesktopRunStatus m_desktop{*this};
     // The font dialog keeps its settings from one use to the next, as one shared dialog does.
     QFont m_fontDialogState;
 
@@ -224,6 +239,8 @@ private:
     QPushButton* m_helpButton = nullptr;
     // How the stamp will look on the chosen video; no design name.
     StampPreview* m_stampPreview = nullptr;
+    QPushButton* m_fullSizeButton = nullptr;
+    FullSizePreview* m_fullSizePreview = nullptr;
 };
 
 } // namespace orvelle

@@ -29,6 +29,16 @@ QString videoFilter() {
         .arg(lower.join(QLatin1Char(' ')), upper.join(QLatin1Char(' ')));
 }
 
+// The first answer to "Add All Video(s) In Folder": every extension the file dialog lists.
+QString videoFilesAnswer() {
+    return QStringLiteral("Video files (%1)").arg(videoExtensions().join(QLatin1Char(' ')));
+}
+
+// Also an answer stored by a version that listed other extensions.
+bool meansVideoFiles(const QString& answer) {
+    return answer.startsWith(QStringLiteral("Video files ("));
+}
+
 } // namespace
 
 void MainWindow::addFilesClicked() {
@@ -59,12 +69,15 @@ void MainWindow::addFolderClicked() {
     GuardedProcedure click(m_reporter, formLocation("PushButton3_Click"));
     QString extension;
     click.step(2, [&] {
+        QString stored = m_settings.ReadSetting(keys::Extension, videoFilesAnswer());
+        if (meansVideoFiles(stored))
+            stored = videoFilesAnswer();
         extension =
             m_dialogs
                 .askText(m_applicationTitle,
                          QStringLiteral("Enter file extension to load:\r\r(* for all files, txt "
                                         "for all txt files, doc for all doc files, etc.)"),
-                         m_settings.ReadSetting(keys::Extension, keys::defaults::Extension))
+                         stored, {videoFilesAnswer(), QStringLiteral("*")})
                 .value_or(QString());
     });
     if (extension.isEmpty())
@@ -81,8 +94,12 @@ void MainWindow::addFolderClicked() {
     click.step(8, [&] { m_settings.WriteSetting(keys::LastFolder, folder); });
     // The scan holds the busy pointer until its last file is listed.
     click.step(12, [&] {
-        m_scanner.queueFolder(folder, extension, FolderScanner::Filter::AsAsked,
-                              FolderScanner::Pointer::Busy);
+        if (meansVideoFiles(extension))
+            m_scanner.queueFolder(folder, QStringLiteral("*"), FolderScanner::Filter::VideosOnly,
+                                  FolderScanner::Pointer::Busy);
+        else
+            m_scanner.queueFolder(folder, extension, FolderScanner::Filter::AsAsked,
+                                  FolderScanner::Pointer::Busy);
     });
 }
 

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace orvelle {
 
 void MainWindow::startStampingClicked() {
@@ -22,6 +24,7 @@ void MainWindow::startStampingClicked() {
         return;
     }
     m_sinceStartClick.start();
+    offerToCreateOutputFolder();
     m_run.start();
 }
 
@@ -57,6 +60,7 @@ void MainWindow::filesWaiting(const QList<quint64>& keys) {
     m_runView.clock.start();
     m_videoList.clearStatuses();
     m_videoList.setStatuses(keys, fileStatusText(FileStatus::Waiting));
+    m_desktop.runStarted();
 }
 
 void MainWindow::fileStarted(quint64 key) {
@@ -95,12 +99,16 @@ void MainWindow::fileFinished(quint64 key, FileStatus status, const QString& det
 void MainWindow::showBatchLine() {
     m_batchLine->setText(batchLineText(m_runView.started, m_runView.files, m_runView.fileDone,
                                        m_runView.clock.elapsed() / 1000.0));
+    const int before = std::max(0, m_runView.started - 1);
+    m_desktop.progress((before + m_runView.fileDone) / std::max(1, m_runView.files),
+                       m_runView.files - before);
 }
 
 void MainWindow::showDoneMessage(const QString& text, const BatchResult& result) {
+    const RunView& run = m_runView;
+    m_desktop.runEnded(run.stamped, run.failed, isActiveWindow());
     if (m_closing)
         return;
-    const RunView& run = m_runView;
     QString counts =
         result.stopped ? QStringLiteral("%1 stamped before the stop, %2 failed, %3 not stamped.")
                              .arg(run.stamped)

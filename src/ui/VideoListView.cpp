@@ -110,6 +110,13 @@ void VideoListView::keyPressEvent(QKeyEvent* event) {
         RemoveSelected();
         return;
     }
+    // Return makes the current entry the one the stamp preview draws on.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
+        selectionModel()->select(currentIndex(),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 

@@ -13,9 +13,9 @@ class VideoList;
 // The list of queued videos: a column of full paths, elided in the middle so the file name
 // stays readable, that fills the view until the user widens it past the list's edge, and
 // beside it what a run did with each entry. Double-click or Delete removes the selected
-// entries, and dragging an entry moves it by exchanging texts with the entry under the
-// pointer. Removing is refused while the window is busy. What a file manager drops is handed
-// on as dropped, for the window to queue.
+// entries, Return makes the current entry the preview's, and dragging an entry moves it by
+// exchanging texts with the entry under the pointer. Removing is refused while the window is
+// busy. What a file manager drops is handed on as dropped, for the window to queue.
 class VideoListView : public QTreeView {
     Q_OBJECT
 public:

@@ -47,9 +47,11 @@ QStringList ScriptedDialogs::openFiles(const QString& title, const QString& filt
 }
 
 std::optional<QString> ScriptedDialogs::askText(const QString&, const QString& prompt,
-                                                const QString& initial) {
+                                                const QString& initial,
+                                                const QStringList& offered) {
     questions.append(prompt);
     textsOffered.append(initial);
+    answerListsOffered.append(offered);
     return std::exchange(nextText, std::nullopt);
 }
 

@@ -29,7 +29,8 @@ public:
     QStringList openFiles(const QString& title, const QString& filter,
                           const QString& start) override;
     std::optional<QString> askText(const QString& title, const QString& prompt,
-                                   const QString& initial) override;
+                                   const QString& initial,
+                                   const QStringList& offered = {}) override;
     bool askYesNo(const QString& title, const QString& text) override;
     bool openFolder(const QString& folder) override;
 
@@ -45,9 +46,10 @@ public:
     QStringList nextFiles;
     std::optional<QString> nextText;
     bool nextYes = false;
-    QStringList fileDialogs;  // title, then filter, then start folder, per dialog
-    QStringList questions;    // every Yes/No and text question asked
-    QStringList textsOffered; // the pre-filled answer of each text question
+    QStringList fileDialogs;               // title, then filter, then start folder, per dialog
+    QStringList questions;                 // every Yes/No and text question asked
+    QStringList textsOffered;              // the pre-filled answer of each text question
+    QList<QStringList> answerListsOffered; // the answers to pick from, per text question
     QStringList foldersOpened;
     bool canOpenFolders = true;
     QStringList actionsOffered; // the extra button of each message that had one

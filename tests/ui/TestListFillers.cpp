@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void folderPromptCancelled();
     void folderBrowserCancelledStillStoresExtension();
     void folderScanAddsTheTree();
+    void folderScanOffersVideoFilesFirst();
     void dropQueuesFilesAndFolderTrees();
     void dropOfTextIsRefused();
     void scrambleRoundTrip_data();
@@ -90,7 +92,10 @@ void TestListFillers::folderPromptCancelled() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     window.addFolderClicked();
-    QCOMPARE(f.dialogs.textsOffered, QStringList{QStringLiteral("*")});
+    const QString videoFiles = QStringLiteral("Video files (mp4 avi mpg mpeg wmv mov flv)");
+    QCOMPARE(f.dialogs.textsOffered, QStringList{videoFiles});
+    QCOMPARE(f.dialogs.answerListsOffered,
+             QList<QStringList>{(QStringList{videoFiles, QStringLiteral("*")})});
     QVERIFY(f.dialogs.questions.first().startsWith(
         QStringLiteral("Enter file extension to load:\r\r(* for all files")));
     QCOMPARE(f.setting(keys::Extension), QStringLiteral("<absent>"));
@@ -125,6 +130,36 @@ void TestListFillers::folderScanAddsTheTree() {
     f.dialogs.nextText = QStringLiteral("mov");
     window.addFolderClicked();
     QCOMPARE(f.dialogs.folderStarts.last(), m_dir->filePath(QStringLiteral("top")));
+}
+
+void TestListFillers::folderScanOffersVideoFilesFirst() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const QString top = touch(QStringLiteral("top/a.mp4"));
+    const QString notes = touch(QStringLiteral("top/notes.txt"));
+    QStringList videos = {top};
+    // Every extension the file dialog lists, in either letter case.
+    for (const QString& extension : videoExtensions())
+        if (extension != QLatin1String("mp4"))
+            videos.append(touch(QStringLiteral("top/inner/clip.") + extension.toUpper()));
+    touch(QStringLiteral("top/inner/clip.mkv.txt"));
+    window.addFolderClicked(); // cancelled: only to see what is offered
+    const QString videoFiles = f.dialogs.answerListsOffered.value(0).value(0);
+    f.dialogs.nextText = videoFiles;
+    f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
+    window.addFolderClicked();
+    QStringList added = window.videoList().paths();
+    QCOMPARE(added.size(), videos.size());
+    QCOMPARE(QSet<QString>(added.begin(), added.end()),
+             QSet<QString>(videos.begin(), videos.end()));
+    window.videoList().clear();
+    f.dialogs.nextText = QStringLiteral("*");
+    f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
+    window.addFolderClicked();
+    added = window.videoList().paths();
+    QVERIFY(added.contains(notes));
+    QCOMPARE(added.size(), videos.size() + 2);
+    QCOMPARE(f.dialogs.textsOffered.value(2), videoFiles);
 }
 
 void TestListFillers::dropQueuesFilesAndFolderTrees() {

@@ -6,10 +6,12 @@
 #include "support/ScriptedBatchHost.h"
 #include "support/WindowFixture.h"
 #include "ui/ColorSwatch.h"
+#include "ui/FullSizePreview.h"
 #include "ui/StampPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -66,6 +68,7 @@ private Q_SLOTS:
     void aRunDrawsOnlyWhenTheLookChanges();
     void listChangesBesideTheVideoDrawNothing();
     void millisecondsShowInTheStampTextBox();
+    void fullSizeShowsTheVideosOwnPixels();
 
 private:
     QTemporaryDir m_dir;
@@ -331,6 +334,44 @@ void TestStampPreview::millisecondsShowInTheStampTextBox() {
     text->setPlainText(QStringLiteral("mine"));
     f.control<QCheckBox>("Check1")->click();
     QCOMPARE(text->toPlainText(), QStringLiteral("mine"));
+}
+
+void TestStampPreview::fullSizeShowsTheVideosOwnPixels() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
+    window.videoList().AddEntry(m_clip);
+    QTRY_COMPARE_WITH_TIMEOUT(preview->picture().size(), kSize, 20000);
+    // Scaled to fit in the window, whole in its own.
+    QVERIFY(preview->pixmap().deviceIndependentSize().toSize() != kSize);
+
+    f.control<QPushButton>("FullSizeButton")->click();
+    auto* full = window.findChild<FullSizePreview*>(QStringLiteral("FullSizePreview"));
+    QVERIFY(full);
+    QVERIFY(full->isWindow());
+    QTRY_VERIFY(full->isVisible());
+    QCOMPARE(full->picture(), preview->picture());
+    auto* shown = full->findChild<QLabel*>(QStringLiteral("FullSizePicture"));
+    // One picture pixel to one screen pixel.
+    QCOMPARE(shown->pixmap().size(), kSize);
+    QCOMPARE(shown->pixmap().deviceIndependentSize().toSize() * full->devicePixelRatioF(),
+             QSizeF(kSize).toSize());
+    QVERIFY(full->windowTitle().contains(QStringLiteral("320 x 240")));
+
+    // It follows the choices while it is open.
+    const QImage before = full->picture();
+    f.control<QComboBox>("Combo2")->setCurrentText(QStringLiteral("Center"));
+    QTRY_VERIFY_WITH_TIMEOUT(full->picture() != before && full->picture() == preview->picture(),
+                             20000);
+
+    // Double-click on the preview opens it again.
+    full->close();
+    QTRY_VERIFY(!full->isVisible());
+    QTest::mouseDClick(preview, Qt::LeftButton);
+    QTRY_VERIFY(full->isVisible());
+    QCOMPARE(window.videoList().count(), 1);
 }
 
 QTEST_MAIN(TestStampPreview)

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void outputFolderFromTheEndMessage();
     void emptyList();
     void missingOutputFolder();
+    void missingOutputFolderIsOfferedFirst_data();
+    void missingOutputFolderIsOfferedFirst();
     void secondClickOfADoubleClickIsRefusedButChoicesAreStored();
     void escStopsTheEncoderAndKeepsTheList();
     void startButtonStopsARun();
@@ -227,6 +229,44 @@ void TestStartStamping::missingOutputFolder() {
     f.control<QPushButton>("PushButton2")->click();
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("a_Stamped.mp4"))));
+}
+
+void TestStartStamping::missingOutputFolderIsOfferedFirst_data() {
+    QTest::addColumn<QString>("folder"); // below the test's folder
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("stamped");
+    QTest::newRow("created on request") << QStringLiteral("new/deeper") << true << true;
+    QTest::newRow("declined") << QStringLiteral("new/deeper") << false << false;
+    QTest::newRow("cannot be made") << QStringLiteral("plain.txt/below") << true << false;
+}
+
+void TestStartStamping::missingOutputFolderIsOfferedFirst() {
+    QFETCH(QString, folder);
+    QFETCH(bool, create);
+    QFETCH(bool, stamped);
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.videoList().AddEntry(clip(QStringLiteral("a.mp4")));
+    brokenClip(QStringLiteral("plain.txt"));
+    const QString chosen = m_dir->filePath(folder);
+    f.control<QLineEdit>("Text1")->setText(chosen + QLatin1Char('/'));
+    f.dialogs.nextFirst = create;
+    f.control<QPushButton>("PushButton2")->click();
+
+    QCOMPARE(f.dialogs.questions,
+             QStringList{QStringLiteral("The folder %1 does not exist yet. Create it and stamp "
+                                        "into it?")
+                             .arg(QDir::toNativeSeparators(chosen))});
+    QCOMPARE(f.dialogs.answersOffered,
+             (QStringList{QStringLiteral("&Create Folder"), QStringLiteral("Cancel")}));
+    if (stamped) {
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
+        QVERIFY(QFile::exists(QDir(chosen).filePath(QStringLiteral("a.mp4"))));
+    } else {
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral(
+                                        "Folder does not exist. Please select another folder.")});
+        QVERIFY(!QFileInfo(chosen).exists());
+    }
 }
 
 void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() {
