@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < window.videoList().count(); ++i)
         keys.append(window.videoList().keyAt(i));
     timer.restart();
-    window.filesWaiting(keys);
+    window.videoList().markWaiting(keys);
     QCoreApplication::processEvents();
     const qint64 waitingMs = timer.elapsed();
 

@@ -67,7 +67,7 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
     : QWidget(parent),
       m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                               : programFolder),
-      m_settings(settings), m_dialogs(dialogs), m_reporter(dialogs), m_run(*this),
+      m_settings(settings), m_dialogs(dialogs), m_reporter(dialogs), m_host(*this),
       m_handPointer(Qt::PointingHandCursor) {
     setObjectName(QStringLiteral("Form1"));
     m_settings.setWriteFailureHandler([this](const QString& file) {
@@ -76,6 +76,7 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
             this, [this, file] { settingsNotWritable(file); }, Qt::QueuedConnection);
     });
     buildControls();
+    m_run = std::make_unique<BatchRun>(m_host, *m_progressBar, m_reporter);
     describeControls();
     connectHandlers();
     connectPreview();
@@ -525,12 +526,10 @@ void MainWindow::setStampText(const QString& text) {
 }
 
 void MainWindow::writeStampText(const QString& text) {
+    if (text == m_stampTextEdit->toPlainText())
+        return;
     const QScopedValueRollback<bool> writing(m_writingStampText, true);
     m_stampTextEdit->setPlainText(text);
-}
-
-ProgressDisplay& MainWindow::progress() {
-    return *m_progressBar;
 }
 
 void MainWindow::showMessage(const QString& text) {
@@ -544,7 +543,7 @@ void MainWindow::clearListClicked() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_run.isRunning()) {
+    if (m_run->isRunning()) {
         if (!m_dialogs.askBetween(m_applicationTitle, QStringLiteral("Stop stamping and close?"),
                                   QStringLiteral("Stop and close"),
                                   QStringLiteral("Keep stamping"))) {
@@ -552,7 +551,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             return;
         }
         // The run ends the encoder, removes its partial output and, closing, shows nothing.
-        m_run.requestStop();
+        // The question holds nothing up: an encoder that ended while it was open has had its
+        // result checked and put in place already.
+        m_run->requestStop();
     }
     m_closing = true;
     m_scanner.stop();

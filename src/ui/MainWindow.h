@@ -1,16 +1,16 @@
 #pragma once
 
-#include "engine/BatchHost.h"
 #include "engine/BatchRun.h"
 #include "filelist/FolderScanner.h"
 #include "filelist/VideoList.h"
-#include "ui/DesktopRunStatus.h"
 #include "ui/MessageBoxErrorReporter.h"
+#include "ui/WindowHost.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -36,10 +36,10 @@ class StampPreview;
 class VideoListView;
 
 // The program's one working window: every choice, the video list and "Start Stamping".
-// Each change of a choice is stored at once; the window is also the batch run's host, and
-// shows beside each queued file where it stands. During a run the start button stops it, as
-// Esc does.
-class MainWindow : public QWidget, public BatchHost {
+// Each change of a choice is stored at once. A run started here shows beside each queued
+// file where it stands (through its host, WindowHost); during a run the start button stops
+// it, as Esc does.
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static const QString kProductName;
@@ -52,7 +52,8 @@ public:
 
     const QString& applicationTitle() const { return m_applicationTitle; }
     VideoList& videoList() { return m_videoList; }
-    BatchRun& batchRun() { return m_run; }
+    BatchRun& batchRun() { return *m_run; }
+    WindowHost& runHost() { return m_host; }
     // Busy while a run or a folder scan of the window's own (not a drop's) is going on:
     // removing entries is refused then.
     bool isBusy() const;
@@ -64,22 +65,8 @@ public:
     // queues the videos of its tree, as "Add All Video(s) In Folder" finds them.
     void openWith(const QStringList& paths);
 
-    // The batch run's view of the window.
-    StampOptions readOptions() override;
-    int entryCount() const override { return m_videoList.count(); }
-    quint64 entryKeyAt(int index) const override { return m_videoList.keyAt(index); }
-    std::optional<QString> entryText(quint64 key) const override { return m_videoList.textOf(key); }
-    void resolveStampText(const QString& subject) override { refreshStampText(false, subject); }
-    void setStampText(const QString& text) override;
-    ProgressDisplay& progress() override;
-    void setBusy(bool busy) override;
-    void showMessage(const QString& text) override;
-    ErrorReporter& errorReporter() override { return m_reporter; }
-    void filesWaiting(const QList<quint64>& keys) override;
-    void fileStarted(quint64 key) override;
-    void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft) override;
-    void fileFinished(quint64 key, FileStatus status, const QString& detail) override;
-    void showDoneMessage(const QString& text, const BatchResult& result) override;
+    // The choices as they stand.
+    StampOptions readOptions();
 
     void addFilesClicked();
     // Starts a run, or stops the one going on.
@@ -102,6 +89,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class WindowHost;
+
     // Where the window's reports say a failure happened.
     static QString formLocation(const char* procedure) { return errorLocation("Form1", procedure); }
     void buildControls();
@@ -140,7 +129,10 @@ private:
     // Before a run into a chosen folder that is not there: asks to create it.
     void offerToCreateOutputFolder();
     void showRunButton(bool running);
-    void showBatchLine();
+    // The run's busy state: the pointer, the start button that stops, the line below the bar.
+    void showRunBusy(bool busy);
+    void setStampText(const QString& text);
+    void showMessage(const QString& text);
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
     void writeSaveOptions();
     QString dataFile(const QString& name) const;
@@ -160,7 +152,8 @@ private:
     VideoList m_videoList;
     // Fills the list from folder trees; declared after the list, so it ends first.
     FolderScanner m_scanner{m_videoList};
-    BatchRun m_run;
+    WindowHost m_host;
+    std::unique_ptr<BatchRun> m_run;
     QString m_applicationTitle;
     QCursor m_handPointer;
     int m_busyHolds = 0;
@@ -172,19 +165,6 @@ private:
 
     // Since the last click that started a run: the second click of a double-click is no stop.
     QElapsedTimer m_sinceStartClick;
-    // The run under way, as the list and the line below the bar show it.
-    struct RunView {
-        QElapsedTimer clock;
-        int files = 0;
-        int started = 0;
-        double fileDone = 0;
-        int stamped = 0;
-        int failed = 0;
-        int skipped = 0;
-        QString outputFolder; // where the first stamped file went
-    };
-    RunView m_runView;
-    DesktopRunStatus m_desktop{*this};
     // The font dialog keeps its settings from one use to the next, as one shared dialog does.
     QFont m_fontDialogState;
 

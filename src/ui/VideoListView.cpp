@@ -147,9 +147,9 @@ void VideoListView::mouseMoveEvent(QMouseEvent* event) {
     const int hoverRow = hover.row();
     if (m_list.textAt(hoverRow) == m_list.textAt(dragRow))
         return;
-    m_list.exchangeTexts(dragRow, hoverRow);
-    setCurrentIndex(hover);
-    m_dragKey = m_list.keyAt(hoverRow);
+    // The dragged entry takes its key and state along: a run still stamps the file it queued.
+    m_list.exchangeRows(dragRow, hoverRow);
+    setCurrentIndex(m_list.index(hoverRow));
     scrollNearEdges(hoverRow, position.y());
 }
 

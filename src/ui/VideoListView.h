@@ -14,8 +14,9 @@ class VideoList;
 // stays readable, that fills the view until the user widens it past the list's edge, and
 // beside it what a run did with each entry. Double-click or Delete removes the selected
 // entries, Return makes the current entry the preview's, and dragging an entry moves it by
-// exchanging texts with the entry under the pointer. Removing is refused while the window is
-// busy. What a file manager drops is handed on as dropped, for the window to queue.
+// exchanging places with the entry under the pointer, during a run too. Removing is refused
+// while the window is busy. What a file manager drops is handed on as dropped, for the window
+// to queue.
 class VideoListView : public QTreeView {
     Q_OBJECT
 public:

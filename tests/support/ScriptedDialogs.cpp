@@ -17,6 +17,8 @@ bool ScriptedDialogs::askBetween(const QString&, const QString& text, const QStr
                                  const QString& second) {
     questions.append(text);
     answersOffered << first << second;
+    if (whileAsking)
+        std::exchange(whileAsking, {})();
     return std::exchange(nextFirst, false);
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace orvelle::test {
 
 // Records what would have been shown and answers as the test told it to. An answer left
@@ -56,6 +58,9 @@ public:
     bool nextAction = false;    // press that extra button next time
     QStringList answersOffered; // first, then second answer, per question between two
     bool nextFirst = false;     // choose the first answer next time
+    // Runs while a question between two answers is open, as the user takes their time; a
+    // real dialog handles events meanwhile.
+    std::function<void()> whileAsking;
 };
 
 } // namespace orvelle::test

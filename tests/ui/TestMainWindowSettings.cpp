@@ -392,10 +392,10 @@ void TestMainWindowSettings::hoverPointer() {
     QCOMPARE(window.cursor().shape(), Qt::PointingHandCursor);
     QCoreApplication::sendEvent(f.control<QPlainTextEdit>("Text5"), &enter);
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
-    window.setBusy(true);
+    window.runHost().setBusy(true);
     QCoreApplication::sendEvent(f.control<QPushButton>("PushButton2"), &enter);
     QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
-    window.setBusy(false);
+    window.runHost().setBusy(false);
 }
 
 void TestMainWindowSettings::skinBesideTheProgram() {

@@ -3,7 +3,7 @@
 #include "engine/PreviewRenderer.h"
 #include "support/EncoderFixtures.h"
 #include "support/RecordingErrorReporter.h"
-#include "support/ScriptedBatchHost.h"
+#include "support/ScriptedObserver.h"
 #include "support/WindowFixture.h"
 #include "ui/ColorSwatch.h"
 #include "ui/FullSizePreview.h"
@@ -109,9 +109,9 @@ void TestStampPreview::drawsWhatTheRunDraws() {
     preview.refresh();
     QVERIFY(shown.wait(20000));
 
-    test::ScriptedBatchHost host({m_clip});
+    test::ScriptedObserver host({m_clip});
     host.options = options;
-    BatchRun(host).start();
+    host.run();
     QString result = m_clip;
     result.replace(QStringLiteral(".y4m"), QStringLiteral("_Stamped.y4m"));
     const QByteArray firstFrame = test::decodeFrame(result);
@@ -308,15 +308,16 @@ void TestStampPreview::listChangesBesideTheVideoDrawNothing() {
     encoding.clear();
     // Statuses, rows after the one drawn on, and a row that holds the same video.
     const quint64 key = window.videoList().keyAt(0);
-    window.videoList().setStatus(key, QStringLiteral("stamping 10%"));
-    window.videoList().setStatus(key, QStringLiteral("stamping 20%"));
+    window.videoList().setStatus(key, FileStatus::Stamping);
+    window.videoList().setProgress(key, 0.1, 12.0);
+    window.videoList().setProgress(key, 0.2, 10.0);
     window.videoList().AddEntries({m_clip, QStringLiteral("/elsewhere/other.mp4")});
     window.videoList().removeAt(1);
     window.videoList().clearStatuses();
     QTest::qWait(int(StampPreview::kPause.count()) * 3);
     QCOMPARE(encoding.size(), 0);
     // The video drawn on moves away: the picture follows.
-    window.videoList().exchangeTexts(0, 1);
+    window.videoList().exchangeRows(0, 1);
     QTRY_COMPARE_WITH_TIMEOUT(encoding.size(), 1, 2000);
 }
 
