@@ -390,9 +390,10 @@ void BatchRun::inspectionOverdue(int index) {
     std::unique_ptr<FileTurn> turn = takeInspected(index);
     if (!turn)
         return;
-    turn->failure =
-        QStringLiteral("it did not open within %1 seconds")
-            .arg(std::chrono::duration_cast<std::chrono::seconds>(m_inspectionDeadline).count());
+    // Most likely a network folder that stopped answering; the thread stays stuck, the run
+    // goes on without it.
+    turn->failure = QStringLiteral("it did not answer within %1 s")
+                        .arg(double(m_inspectionDeadline.count()) / 1000.0);
     fail(*turn);
     turn.reset();
     advance();

@@ -47,7 +47,6 @@ constexpr int SaveBesideSource = 0;
 inline const QString FontName = QStringLiteral("Arial");
 constexpr int FontSize = 24;
 inline const QString FontStyle = QStringLiteral("False");
-inline const QString Extension = QStringLiteral("*");
 } // namespace defaults
 
 } // namespace orvelle::keys

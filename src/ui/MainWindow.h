@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BatchRun.h"
+#include "filelist/FolderScanner.h"
 #include "filelist/VideoList.h"
 #include "ui/MessageBoxErrorReporter.h"
 #include "ui/WindowHost.h"
@@ -27,6 +28,7 @@ namespace orvelle {
 
 class CaptionedProgressBar;
 class ColorSwatch;
+class FullSizePreview;
 class Dialogs;
 class GuardedProcedure;
 class ListStatusLine;
@@ -54,7 +56,8 @@ public:
     VideoList& videoList() { return m_videoList; }
     BatchRun& batchRun() { return *m_run; }
     WindowHost& runHost() { return m_host; }
-    // Busy while a run or a folder scan is going on: removing entries is refused then.
+    // Busy while a run or a folder scan of the window's own (not a drop's) is going on:
+    // removing entries is refused then.
     bool isBusy() const;
 
     // Writes the stamp text for the chosen kind into the stamp text box.
@@ -84,9 +87,12 @@ public:
     void loadSamplesClicked();
     void fontColorClicked();
     void helpClicked();
+    // The stamp preview at the video's own pixels, in a window of its own.
+    void showFullSizePreview();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -104,7 +110,11 @@ private:
     void connectHandlers();
     void buildPreview();
     void connectPreview();
+    void refreshFullSizePreview();
     void installHoverPointer();
+    void routeFrameMnemonics();
+    // The control a frame's caption names, which its mnemonic focuses; none for other objects.
+    QWidget* namedByFrame(QObject* frame) const;
     void Form_Load();
     void loadLook(GuardedProcedure& load);
     void loadSampleRecord(GuardedProcedure& load);
@@ -114,13 +124,17 @@ private:
     void restoreFont(GuardedProcedure& load);
     void applySkin();
     void restorePlacement();
+    // Once shown: the window and its frame within the screen's free area.
+    void keepFrameOnScreen();
     void storePlacement();
     // Where a chooser opens: the first of these folders that exists, else the home folder.
     static QString existingFolder(const QStringList& candidates);
     // Opens a folder in the file manager, and says so when none could.
     void showFolder(const QString& folder);
-    // A folder of the list's scan that goes on until it ends or the window closes.
-    void scanIntoList(const QString& folder, const QString& extension, bool videosOnly);
+    // Queues what a file manager dropped: files as they are, folders with every file.
+    void queueDropped(const QStringList& paths);
+    // Before a run into a chosen folder that is not there: asks to create it.
+    void offerToCreateOutputFolder();
     // With some files of the list stamped already, asks whether to stamp them again; false
     // when nothing is left to stamp.
     bool chooseFilesToStamp(RunSnapshot& snapshot);
@@ -135,6 +149,8 @@ private:
     // One hold per run or scan at work; the busy pointer shows while any is held.
     void holdBusy(bool hold);
     void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);
+    // Sets the stamp text box's text as the window's own write, not the user's.
+    void writeStampText(const QString& text);
     // The stamp text box shows the text in the font colour.
     void showStampColor();
     void settingsNotWritable(const QString& file);
@@ -144,6 +160,8 @@ private:
     Dialogs& m_dialogs;
     MessageBoxErrorReporter m_reporter;
     VideoList m_videoList;
+    // Fills the list from folder trees; declared after the list, so it ends first.
+    FolderScanner m_scanner{m_videoList};
     WindowHost m_host;
     std::unique_ptr<BatchRun> m_run;
     std::unique_ptr<QueueKeeper> m_queueKeeper;
@@ -151,9 +169,10 @@ private:
     QCursor m_handPointer;
     int m_busyHolds = 0;
     bool m_runHoldsBusy = false;
-    // Set once the window closes: a folder scan under way ends at its next folder, and a run
-    // stopped by the close shows no message.
+    bool m_writingStampText = false;
+    // Set once the window closes: a run stopped by the close shows no message.
     bool m_closing = false;
+    bool m_frameKeptOnScreen = false;
 
     // Since the last click that started a run: the second click of a double-click is no stop.
     QElapsedTimer m_sinceStartClick;
@@ -213,6 +232,8 @@ private:
     QPushButton* m_helpButton = nullptr;
     // How the stamp will look on the chosen video; no design name.
     StampPreview* m_stampPreview = nullptr;
+    QPushButton* m_fullSizeButton = nullptr;
+    FullSizePreview* m_fullSizePreview = nullptr;
 };
 
 } // namespace orvelle

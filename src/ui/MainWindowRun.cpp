@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace orvelle {
 
 void MainWindow::startStampingClicked() {
@@ -18,6 +20,7 @@ void MainWindow::startStampingClicked() {
         return;
     }
     m_sinceStartClick.start();
+    offerToCreateOutputFolder();
     RunSnapshot snapshot = m_host.snapshot();
     if (chooseFilesToStamp(snapshot))
         m_run->start(snapshot);

@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace orvelle {
 
-WindowHost::WindowHost(MainWindow& window) : m_window(window), m_list(window.videoList()) {}
+WindowHost::WindowHost(MainWindow& window)
+    : m_window(window), m_list(window.videoList()), m_desktop(window) {}
 
 RunSnapshot WindowHost::snapshot() {
     RunSnapshot snapshot;
@@ -43,6 +46,7 @@ void WindowHost::filesWaiting(const QList<quint64>& keys) {
     m_outputFolder.clear();
     m_clock.start();
     m_list.markWaiting(keys);
+    m_desktop.runStarted();
 }
 
 void WindowHost::fileStarted(quint64 key) {
@@ -72,14 +76,17 @@ void WindowHost::fileFinished(quint64 key, FileStatus status, const QString& det
 void WindowHost::showBatchLine() {
     m_window.m_batchLine->setText(
         batchLineText(m_started, m_files, m_fileDone, m_clock.elapsed() / 1000.0));
+    const int before = std::max(0, m_started - 1);
+    m_desktop.progress((before + m_fileDone) / std::max(1, m_files), m_files - before);
 }
 
 void WindowHost::showDoneMessage(const QString& text, const BatchResult& result) {
-    if (m_window.m_closing)
-        return;
     const int stamped = m_list.countWith(FileStatus::Stamped, m_runKeys) +
                         m_list.countWith(FileStatus::Renamed, m_runKeys);
     const int failed = m_list.countWith(FileStatus::Failed, m_runKeys);
+    m_desktop.runEnded(stamped, failed, m_window.isActiveWindow());
+    if (m_window.m_closing)
+        return;
     const int skipped = m_list.countWith(FileStatus::Skipped, m_runKeys);
     QString counts = result.stopped
                          ? QStringLiteral("%1 stamped before the stop, %2 failed, %3 not stamped.")

@@ -2,6 +2,7 @@
 
 #include "engine/BatchObserver.h"
 #include "engine/BatchRun.h"
+#include "ui/DesktopRunStatus.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -15,7 +16,7 @@ class VideoList;
 // The batch run's host in the window: the snapshot a run starts from, read from the
 // window's choices and list, and what the run tells shown in the window. Each file's state
 // goes into the list; the line below the bar counts files and time; the end message counts
-// the list's statuses.
+// the list's statuses. The desktop hears of the run's progress and end.
 class WindowHost : public BatchObserver {
 public:
     explicit WindowHost(MainWindow& window);
@@ -44,6 +45,7 @@ private:
     int m_started = 0;
     double m_fileDone = 0;
     QString m_outputFolder; // where the first stamped file went
+    DesktopRunStatus m_desktop;
 };
 
 } // namespace orvelle

@@ -1,5 +1,6 @@
 #include "engine/BatchRun.h"
 #include "platform/EncoderLocator.h"
+#include "platform/MediaInspector.h"
 #include "support/EncoderFixtures.h"
 #include "support/ScriptedObserver.h"
 
@@ -9,8 +10,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 using namespace orvelle;
 using namespace std::chrono_literals;
@@ -53,6 +57,7 @@ private Q_SLOTS:
     void missingEncoderIsSaidOnce();
     void stopBeforeTheEncoderStartsStampsNothingMore();
     void eachFileIsToldWhereItStands();
+    void overdueInspectionFailsTheFileAndTheRunGoesOn();
 
 private:
     QString clip(const QString& name, const QString& source = QStringLiteral("color=c=black"));
@@ -377,6 +382,32 @@ void TestBatchRun::eachFileIsToldWhereItStands() {
     QVERIFY(std::is_sorted(host.fractions.begin(), host.fractions.end()));
     QCOMPARE(host.fractions.last(), 1.0);
     QCOMPARE(host.secondsLeft.last(), 0.0);
+}
+
+void TestBatchRun::overdueInspectionFailsTheFileAndTheRunGoesOn() {
+    const QString hung = clip(QStringLiteral("hung.mp4"));
+    const QString good = clip(QStringLiteral("fine.mp4"));
+    test::ScriptedObserver host({hung, good});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    BatchRun run(host, host.bar, host.reporter);
+    // The first source never answers, as on a network folder that stopped answering.
+    const auto held = std::make_shared<std::atomic<bool>>(true);
+    run.setInspector(
+        [held, hung](const QString& path) {
+            while (path == hung && *held)
+                QThread::msleep(5);
+            return InspectMedia(path);
+        },
+        300ms);
+    const BatchResult result = host.runToEnd(run, 60s);
+    QVERIFY(*held);
+    QCOMPARE(result.stamped, 1);
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].source, hung);
+    QCOMPARE(result.failures[0].reason, QStringLiteral("it did not answer within 0.3 s"));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("hung_Stamped.mp4"))));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("fine_Stamped.mp4"))));
+    *held = false;
 }
 
 QTEST_GUILESS_MAIN(TestBatchRun)
