@@ -20,6 +20,8 @@ void BatchHost::fileProgress(quint64, double, std::optional<double>) {}
 
 void BatchHost::fileFinished(quint64, FileStatus, const QString&) {}
 
+void BatchHost::fileNotes(quint64, const QStringList&) {}
+
 void BatchHost::showDoneMessage(const QString& text, const BatchResult& result) {
     if (!result.stopped)
         showMessage(text);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -54,6 +55,8 @@ public:
     virtual void fileStarted(quint64 key);
     virtual void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft);
     virtual void fileFinished(quint64 key, FileStatus status, const QString& detail);
+    // Before a stamped file's fileFinished: its streams converted or left out, with why.
+    virtual void fileNotes(quint64 key, const QStringList& notes);
 
     // The message at the end of a run that reached its files; by default shown as it is,
     // and not at all after a stop.

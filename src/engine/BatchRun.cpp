@@ -1,6 +1,7 @@
 #include "engine/BatchRun.h"
 
 #include "engine/BatchHost.h"
+#include "engine/FilePlan.h"
 #include "engine/FilterEscaping.h"
 #include "engine/FrameRateProbe.h"
 #include "engine/OutputPath.h"
@@ -15,6 +16,7 @@
 #include "platform/FontLocator.h"
 #include "platform/GuardedProcedure.h"
 #include "platform/MediaInspector.h"
+#include "platform/NameLimits.h"
 #include "platform/PathHelpers.h"
 #include "platform/ProgressDisplay.h"
 #include "platform/Rounding.h"
@@ -101,6 +103,7 @@ struct BatchRun::FileTurn {
     QString frameRate = QStringLiteral("25");
     MediaFacts facts;
     std::unique_ptr<StagedFile> staged;
+    FilePlan plan;
     ProcessCommand command;
     // Why the file cannot be stamped, once that is known.
     QString failure;
@@ -121,6 +124,7 @@ struct BatchRun::RunPlan {
     // By queue position, so that files done side by side are listed in queue order.
     QMap<int, StampFailure> failures;
     QMap<int, RenamedOutput> renamed;
+    QMultiMap<int, StampFailure> notes;
 };
 
 BatchRun::BatchRun(BatchHost& host, std::chrono::milliseconds pollInterval)
@@ -198,6 +202,7 @@ void BatchRun::stampFiles(BatchResult& result) {
         finishOne(run, plan, result);
     result.failures = plan.failures.values();
     result.renamed = plan.renamed.values();
+    result.notes = plan.notes.values();
     result.stopped = m_stopRequested;
     finishRun(run, plan, result);
 }
@@ -287,7 +292,9 @@ bool BatchRun::pickOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn) 
     });
     if (turn.output.isEmpty())
         turn.failure = QStringLiteral("no output path could be formed");
-    return !turn.output.isEmpty();
+    else
+        turn.failure = NameLengthProblem(turn.output);
+    return turn.failure.isEmpty();
 }
 
 bool BatchRun::inspectSource(GuardedProcedure& run, FileTurn& turn) {
@@ -337,20 +344,19 @@ bool BatchRun::buildCommand(GuardedProcedure& run, const RunPlan& plan, FileTurn
         turn.options.BackgroundType = current.BackgroundType;
         turn.options.FontColor = current.FontColor;
         turn.options.BoxColor = current.BoxColor;
-        StampTarget target;
-        target.output = turn.staged ? turn.staged->path() : turn.output;
-        // A name that says no container gets Matroska, which holds whatever the source has.
-        target.container = ContainerForName(FileNameOf(turn.output));
-        if (target.container.isEmpty())
-            target.container = QStringLiteral("matroska");
-        target.padToEven =
-            turn.facts.frameSize.width() % 2 != 0 || turn.facts.frameSize.height() % 2 != 0;
-        turn.command = BuildStampCommand(plan.constants, turn.source, turn.options, turn.spans,
-                                         turn.frameRate, target);
+        turn.plan = PlanFile(turn.facts, turn.output,
+                             turn.staged ? turn.staged->path() : turn.output, turn.options.Quality);
+        if (turn.plan.failure.isEmpty() &&
+            turn.plan.keepFilter(StampFilter(plan.constants, turn.options, turn.spans,
+                                             turn.frameRate, turn.plan.target.padToEven)))
+            turn.command = BuildStampCommand(plan.constants, turn.source, turn.options, turn.spans,
+                                             turn.frameRate, turn.plan.target);
     });
-    if (turn.command.program.isEmpty())
+    if (!turn.plan.failure.isEmpty())
+        turn.failure = turn.plan.failure;
+    else if (turn.command.program.isEmpty())
         turn.failure = QStringLiteral("no command line could be built");
-    return !turn.command.program.isEmpty();
+    return turn.failure.isEmpty();
 }
 
 void BatchRun::startEncoder(GuardedProcedure& run, RunPlan& plan, FileTurn turn) {
@@ -375,9 +381,13 @@ void BatchRun::finishOne(GuardedProcedure& run, RunPlan& plan, BatchResult& resu
         return;
     FileTurn& turn = found->second;
     QString problem = ResultProblem(ended.second, turn.staged->path(), turn.output, turn.facts,
-                                    turn.frameRate.toInt());
+                                    turn.plan.target.streams, turn.frameRate.toInt());
     if (problem.isEmpty() && turn.staged->commit()) {
         ++result.stamped;
+        const QStringList notes = turn.plan.target.streams.notes();
+        for (const QString& note : notes)
+            plan.notes.insert(turn.index, failureOf(turn.source, note));
+        m_host.fileNotes(turn.key, notes);
         const bool renamed = turn.output != turn.expected;
         if (renamed)
             plan.renamed.insert(turn.index, {turn.source, turn.output});

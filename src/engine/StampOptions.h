@@ -9,6 +9,9 @@ namespace orvelle {
 // Every choice of the window that a stamping run consults, as a plain value.
 struct StampOptions {
     enum Background { Transparent = 1, SolidBox = 2 };
+    // How the stamped video is encoded: with the source's look at about its size, smaller at
+    // some loss, or visually lossless whatever the size.
+    enum VideoQuality { LikeSource = 0, Smaller = 1, Best = 2 };
 
     bool SaveToFolder = true;
     QString OutputFolder;
@@ -22,6 +25,7 @@ struct StampOptions {
     int BackgroundType = Transparent;
     ColorValue FontColor = 0x0000FF;
     ColorValue BoxColor = 0x000000;
+    int Quality = LikeSource;
 };
 
 } // namespace orvelle

@@ -1,12 +1,39 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QMap>
 #include <QSize>
 #include <QString>
 
 #include <optional>
 
 namespace orvelle {
+
+// One stream of a file as the encoder numbers it.
+struct StreamFacts {
+    enum Kind { Video, Audio, Subtitle, Data, Attachment, Other };
+
+    int index = 0;
+    Kind kind = Other;
+    // The codec's short name as the encoder prints it ("h264", "aac", "mov_text"); for a
+    // data stream without one, its tag ("gpmd", "tmcd").
+    QString codec;
+    // A still picture shown as the file's cover, not moving video.
+    bool attachedPicture = false;
+    bool isDefault = false;
+    bool isForced = false;
+    // Bits per second, where the file says so; 0 when unknown.
+    qint64 bitRate = 0;
+    QSize frameSize;
+    // Frames per second, where known.
+    double frameRate = 0;
+    bool interlaced = false;
+    // Start and length in seconds, where known.
+    std::optional<double> startSeconds;
+    std::optional<double> durationSeconds;
+    QMap<QString, QString> tags;
+};
 
 // What opening a video once tells about it. Only this layer links the media libraries that
 // answer it.
@@ -17,11 +44,25 @@ struct MediaFacts {
     QString description;
     // A stream of moving pictures; a cover picture alone does not count.
     bool hasVideo = false;
-    // The size and, where the container knows it, the frame count of the first such stream.
+    // The stream that carries the stamp: the moving-picture stream marked default, else the
+    // first one; -1 without video.
+    int videoStream = -1;
+    // The size and, where the container knows it, the frame count of that stream.
     QSize frameSize;
     std::optional<qint64> frameCount;
-    // Seconds, where the container knows them.
+    // Seconds, where the container knows them; the length runs from the start.
     std::optional<double> durationSeconds;
+    std::optional<double> startSeconds;
+    // Bits per second of the whole file, where known; 0 when not.
+    qint64 bitRate = 0;
+    // The demuxer's name ("mov,mp4,m4a,3gp,3g2,mj2", "matroska,webm", "nut").
+    QString container;
+    QList<StreamFacts> streams;
+    int chapterCount = 0;
+    // The container's own tags.
+    QMap<QString, QString> tags;
+    // The file is a result of Orvelle: it carries the mark every result is written with.
+    bool isResult = false;
     // The container's creation_time tag, in UTC, when present.
     std::optional<QDateTime> creationTime;
 
@@ -31,6 +72,20 @@ struct MediaFacts {
 // Opens the file with the encoder's own libraries and reads its streams. Safe to call from
 // several threads at once.
 MediaFacts InspectMedia(const QString& path);
+
+// The container tag that marks a result and its value, as an argument for the encoder's
+// "-metadata". MP4 and QuickTime keep a tag of this name only with "use_metadata_tags".
+QString ResultMarkArgument();
+// What the mark is for a container that keeps no tag of its own name (MPEG-TS): the service
+// provider. Empty for containers that keep neither.
+QString ResultProviderArgument();
+
+// Whether the container the encoder writes as `container` ("mp4") can hold a stream of
+// that codec: true or false where the muxer says, nothing where it does not know.
+std::optional<bool> ContainerHoldsCodec(const QString& container, const QString& codec);
+
+// Whether the installed libraries have an encoder of that name ("libx265").
+bool HasEncoder(const QString& name);
 
 // The container the encoder would write for a file of this name, chosen by its extension
 // as the encoder chooses it ("mp4", "matroska", "avi"); empty when the name says none.
