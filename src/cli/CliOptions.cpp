@@ -3,6 +3,7 @@
 #include "engine/ColorValue.h"
 #include "engine/Placement.h"
 #include "engine/StampTextResolver.h"
+#include "engine/VideoEncoding.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -36,11 +37,11 @@ std::optional<int> parseWhole(const QString& text, int low, int high) {
 
 // Options that take a value, by their name without dashes.
 const QStringList& valueOptions() {
-    static const QStringList names = {QStringLiteral("text"),     QStringLiteral("kind"),
-                                      QStringLiteral("position"), QStringLiteral("font"),
-                                      QStringLiteral("size"),     QStringLiteral("color"),
-                                      QStringLiteral("box"),      QStringLiteral("out"),
-                                      QStringLiteral("jobs"),     QStringLiteral("preview")};
+    static const QStringList names = {
+        QStringLiteral("text"),    QStringLiteral("kind"),   QStringLiteral("position"),
+        QStringLiteral("font"),    QStringLiteral("size"),   QStringLiteral("color"),
+        QStringLiteral("box"),     QStringLiteral("out"),    QStringLiteral("jobs"),
+        QStringLiteral("preview"), QStringLiteral("quality")};
     return names;
 }
 
@@ -82,6 +83,12 @@ QString applyOption(CliOptions& options, const QString& name, const QString& val
             stamp.BoxColor = *color;
             stamp.BackgroundType = StampOptions::SolidBox;
         }
+    } else if (name == QStringLiteral("quality")) {
+        const auto quality = QualityFromName(value);
+        if (!quality)
+            return QStringLiteral("--quality takes like-source, smaller or best, not \"%1\"")
+                .arg(value);
+        stamp.Quality = *quality;
     } else if (name == QStringLiteral("jobs")) {
         const auto jobs = parseWhole(value, 1, kMostJobs);
         if (!jobs)
@@ -190,6 +197,10 @@ QString cliUsageText() {
                "                  (without it: the background last saved by the window)\n"
                "  --out DIR       save the results into DIR under their own names\n"
                "                  (without it: next to each source as NAME_Stamped.EXT)\n"
+               "  --quality Q     how the stamped video is encoded: like-source (its look at\n"
+               "                  about its size), smaller (smaller files at some loss) or\n"
+               "                  best (visually lossless whatever the size)\n"
+               "                  (without it: the quality last saved by the window)\n"
                "  --jobs N        stamp up to N files at once (default 1)\n"
                "  --dry-run       print one sh command line per file; stamp nothing\n"
                "  --preview PICTURE.png  write the first frame of FILE with the stamp drawn\n"

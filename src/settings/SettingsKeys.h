@@ -16,6 +16,8 @@ inline const QString ShowMilliseconds = QStringLiteral("Check1");
 inline const QString SaveToChosenFolder = QStringLiteral("Option8");
 inline const QString SaveBesideSource = QStringLiteral("Option9");
 inline const QString OutputFolder = QStringLiteral("Output Folder");
+// How the stamped video is encoded: "like-source", "smaller" or "best".
+inline const QString Quality = QStringLiteral("Quality");
 inline const QString LastFolderDot = QStringLiteral("LastFolderDot");
 inline const QString FontName = QStringLiteral("FontName");
 inline const QString FontSize = QStringLiteral("FontSize");
@@ -48,6 +50,7 @@ inline const QString FontName = QStringLiteral("Arial");
 constexpr int FontSize = 24;
 inline const QString FontStyle = QStringLiteral("False");
 inline const QString Extension = QStringLiteral("*");
+inline const QString Quality = QStringLiteral("like-source");
 } // namespace defaults
 
 } // namespace orvelle::keys

@@ -2,6 +2,7 @@
 
 #include "engine/Placement.h"
 #include "engine/StampTextResolver.h"
+#include "engine/VideoEncoding.h"
 #include "settings/SettingConversions.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
@@ -37,6 +38,8 @@ StampOptions storedStampOptions(const SettingsStore& settings, StampOptions opti
     if (background.ok())
         options.BackgroundType =
             background.valueOr(1) == 1 ? StampOptions::Transparent : StampOptions::SolidBox;
+    options.Quality = QualityFromName(settings.ReadSetting(keys::Quality, keys::defaults::Quality))
+                          .value_or(options.Quality);
     return options;
 }
 

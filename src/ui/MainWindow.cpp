@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "engine/StampTextResolver.h"
+#include "engine/VideoEncoding.h"
 #include "platform/DataFiles.h"
 #include "platform/GuardedProcedure.h"
 #include "platform/Rounding.h"
@@ -163,6 +164,15 @@ void MainWindow::buildSaveFrames() {
     saveLayout->addWidget(m_outputFolderRow);
     m_saveOptionFrame = frame("Frame9", QStringLiteral("Save &Option"), saveLayout);
 
+    m_qualityBox = named<QComboBox>("QualityBox");
+    // In the order of the qualities' values.
+    m_qualityBox->addItems({QStringLiteral("Like the source"), QStringLiteral("Smaller files"),
+                            QStringLiteral("Best, whatever the size")});
+    auto* qualityLayout = new QVBoxLayout;
+    qualityLayout->addWidget(m_qualityBox);
+    qualityLayout->addStretch(1);
+    m_qualityFrame = frame("QualityFrame", QStringLiteral("Video &Quality"), qualityLayout);
+
     m_showMillisecondsBox = named<QCheckBox>("Check1", QStringLiteral("Sho&w Milliseconds"));
     auto* timeLayout = new QVBoxLayout;
     timeLayout->addWidget(m_showMillisecondsBox);
@@ -195,7 +205,8 @@ void MainWindow::arrangeControls() {
     grid->addWidget(m_fontColorFrame, 2, 1);
     grid->addWidget(m_backgroundFrame, 3, 0);
     grid->addWidget(m_positionFrame, 3, 1);
-    grid->addWidget(m_saveOptionFrame, 4, 0, 1, 2);
+    grid->addWidget(m_saveOptionFrame, 4, 0);
+    grid->addWidget(m_qualityFrame, 4, 1);
     grid->addWidget(m_timeOptionFrame, 5, 0, 1, 2);
     grid->setRowStretch(6, 1);
     auto* choicesArea = named<QScrollArea>("ChoicesArea");
@@ -232,11 +243,13 @@ void MainWindow::arrangeControls() {
     // Tab follows the window from top to bottom, choices first.
     QWidget* previous = m_stampTextEdit;
     for (QWidget* next : std::initializer_list<QWidget*>{
-             m_stampKindBox, m_helpButton, m_fontButton, m_fontColorButton, m_boxColorOption,
-             m_transparentOption, m_boxColorButton, m_positionBox, m_saveBesideSourceOption,
-             m_saveToFolderOption, m_outputFolderEdit, m_outputFolderButton, m_showMillisecondsBox,
-             m_addFilesButton, m_addFolderButton, m_clearListButton, m_loadSamplesButton,
-             m_videoListView, m_startStampingButton}) {
+             m_stampKindBox,       m_helpButton,          m_fontButton,
+             m_fontColorButton,    m_boxColorOption,      m_transparentOption,
+             m_boxColorButton,     m_positionBox,         m_saveBesideSourceOption,
+             m_saveToFolderOption, m_outputFolderEdit,    m_outputFolderButton,
+             m_qualityBox,         m_showMillisecondsBox, m_addFilesButton,
+             m_addFolderButton,    m_clearListButton,     m_loadSamplesButton,
+             m_videoListView,      m_startStampingButton}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -272,6 +285,9 @@ void MainWindow::describeControls() {
         {m_outputFolderEdit, "Output folder", "The folder the stamped videos are written to"},
         {m_outputFolderButton, "Browse for the output folder",
          "Chooses the folder the stamped videos are written to"},
+        {m_qualityBox, "Video quality",
+         "How the stamped video is encoded: like the source (its look at about its size), "
+         "smaller files at some loss, or visually lossless whatever the size"},
         {m_showMillisecondsBox, "Show Milliseconds",
          "Kept with your choices; the stamps are the same either way"},
         {m_addFilesButton, "Add Video Files", "Chooses video files to add to the list"},
@@ -304,6 +320,10 @@ void MainWindow::connectHandlers() {
             return;
         m_settings.WriteSetting(keys::StampKind, m_stampKindBox->itemText(index));
         refreshStampText(true);
+    });
+    connect(m_qualityBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_settings.WriteSetting(keys::Quality, QualityName(index));
     });
     connect(m_stampTextEdit, &QPlainTextEdit::textChanged, this,
             [this] { m_settings.WriteSetting(keys::StampText, m_stampTextEdit->toPlainText()); });
@@ -459,6 +479,7 @@ StampOptions MainWindow::readOptions() {
         m_boxColorOption->isChecked() ? StampOptions::SolidBox : StampOptions::Transparent;
     options.FontColor = m_fontColorSwatch->color();
     options.BoxColor = m_boxColorSwatch->color();
+    options.Quality = m_qualityBox->currentIndex();
     return options;
 }
 

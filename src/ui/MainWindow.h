@@ -7,6 +7,7 @@
 
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -75,6 +76,7 @@ public:
     void fileStarted(quint64 key) override;
     void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft) override;
     void fileFinished(quint64 key, FileStatus status, const QString& detail) override;
+    void fileNotes(quint64 key, const QStringList& notes) override;
     void showDoneMessage(const QString& text, const BatchResult& result) override;
 
     void addFilesClicked();
@@ -127,6 +129,7 @@ private:
     void showRunButton(bool running);
     void showBatchLine();
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
+    void restoreQuality();
     void writeSaveOptions();
     QString dataFile(const QString& name) const;
     // One hold per run or scan at work; the busy pointer shows while any is held.
@@ -164,6 +167,8 @@ private:
         QString outputFolder; // where the first stamped file went
     };
     RunView m_runView;
+    // Streams of a file that were converted or left out, until its status is shown.
+    QHash<quint64, QStringList> m_fileNotes;
     // The font dialog keeps its settings from one use to the next, as one shared dialog does.
     QFont m_fontDialogState;
 
@@ -183,6 +188,8 @@ private:
     //   PushButton5 m_boxColorButton   PushButton6 m_fontButton
     //   PushButton7 m_clearListButton  PushButton8 m_loadSamplesButton
     //   PushButton10 m_fontColorButton PushButton11 m_helpButton
+    // Controls the design did not have are named for what they are: QualityFrame
+    // m_qualityFrame, QualityBox m_qualityBox.
     QGroupBox* m_fontColorFrame = nullptr;
     QGroupBox* m_positionFrame = nullptr;
     QGroupBox* m_fontFrame = nullptr;
@@ -200,6 +207,8 @@ private:
     QRadioButton* m_boxColorOption = nullptr;
     QRadioButton* m_saveToFolderOption = nullptr;
     QRadioButton* m_saveBesideSourceOption = nullptr;
+    QGroupBox* m_qualityFrame = nullptr;
+    QComboBox* m_qualityBox = nullptr;
     QCheckBox* m_showMillisecondsBox = nullptr;
     QLabel* m_batchLine = nullptr;
     ColorSwatch* m_boxColorSwatch = nullptr;

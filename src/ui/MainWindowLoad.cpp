@@ -10,6 +10,7 @@
 #include "settings/SettingConversions.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredChoices.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CaptionedProgressBar.h"
 #include "ui/ColorSwatch.h"
@@ -114,6 +115,7 @@ void MainWindow::Form_Load() {
     fill(load, m_positionBox, positionNames(), FirstPosition);
     restoreLookChoices(load);
     restoreSaveChoices(load);
+    restoreQuality();
     restoreFont(load);
     load.step(StampColor, [this] { showStampColor(); });
     load.step(DefaultStampText,
@@ -195,6 +197,12 @@ void MainWindow::restoreLookChoices(GuardedProcedure& load) {
                 m_settings.ReadSetting(keys::ShowMilliseconds, keys::defaults::ShowMilliseconds))
                 .valueOrThrow() != 0);
     });
+}
+
+void MainWindow::restoreQuality() {
+    // Showing the stored choice is no new choice to store.
+    const QSignalBlocker quiet(m_qualityBox);
+    m_qualityBox->setCurrentIndex(storedStampOptions(m_settings, {}).Quality);
 }
 
 void MainWindow::restoreSaveChoices(GuardedProcedure& load) {

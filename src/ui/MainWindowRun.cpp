@@ -72,8 +72,14 @@ void MainWindow::fileProgress(quint64 key, double fraction, std::optional<double
     showBatchLine();
 }
 
+void MainWindow::fileNotes(quint64 key, const QStringList& notes) {
+    m_fileNotes.insert(key, notes);
+}
+
 void MainWindow::fileFinished(quint64 key, FileStatus status, const QString& detail) {
-    m_videoList.setStatus(key, fileStatusText(status, detail), fileStatusDetail(status, detail));
+    QStringList details = {fileStatusDetail(status, detail)};
+    details += m_fileNotes.take(key);
+    m_videoList.setStatus(key, fileStatusText(status, detail), details.join(QLatin1Char('\n')));
     switch (status) {
     case FileStatus::Stamped:
     case FileStatus::Renamed:
