@@ -1,6 +1,7 @@
 #include "cli/CliPreview.h"
 
 #include "engine/EncoderMessages.h"
+#include "engine/OutputPicker.h"
 #include "engine/PreviewCommand.h"
 #include "platform/EncoderLocator.h"
 #include "platform/ProcessRunner.h"
@@ -11,8 +12,27 @@
 
 namespace orvelle {
 
-int writePreview(const StampOptions& options, const QString& source, const QString& pictureFile,
+namespace {
+
+// Whether the picture's path leads to a named file: through links, other spellings of its
+// folder, or another name of the same file.
+bool leadsToAFile(const QString& pictureFile, const QStringList& files) {
+    OutputPicker named([](const QString&) { return false; });
+    for (int i = 0; i < files.size(); ++i)
+        named.addSource(quint64(i), files[i], files[i]);
+    return named.isQueuedSource(pictureFile);
+}
+
+} // namespace
+
+int writePreview(const StampOptions& options, const QStringList& files, const QString& pictureFile,
                  ErrorReporter& reporter) {
+    const QString source = files.first();
+    if (leadsToAFile(pictureFile, files)) {
+        std::fprintf(stderr, "orvelle-cli: the preview picture %s is one of the videos named\n",
+                     pictureFile.toLocal8Bit().constData());
+        return 2;
+    }
     const std::optional<ProcessCommand> command =
         BuildPreviewCommand(options, source, pictureFile, reporter);
     if (!command) {

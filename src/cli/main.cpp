@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
 
     ConsoleHost host(options.stamp, options.files, options.dryRun);
     if (!options.previewFile.isEmpty())
-        return writePreview(options.stamp, options.files.first(), options.previewFile,
+        return writePreview(options.stamp, options.files, options.previewFile,
                             host.errorReporter());
     BatchRun run(host);
     run.setDryRun(options.dryRun);

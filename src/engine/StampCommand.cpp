@@ -78,17 +78,6 @@ QStringList streamArguments(const StampTarget& target, const QString& filter) {
     return arguments;
 }
 
-// The mark that tells a later run this file is a result it may replace.
-QStringList markArguments(const QString& container) {
-    if (container == QStringLiteral("mpegts"))
-        return {QStringLiteral("-metadata"), ResultProviderArgument()};
-    QStringList arguments = {QStringLiteral("-metadata"), ResultMarkArgument()};
-    // QuickTime files keep tags of other names only as metadata keys.
-    if (container == QStringLiteral("mp4") || container == QStringLiteral("mov"))
-        arguments += {QStringLiteral("-movflags"), QStringLiteral("+use_metadata_tags")};
-    return arguments;
-}
-
 } // namespace
 
 ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
@@ -102,7 +91,8 @@ ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& so
                              QStringLiteral("-i"),       source};
     const QString filter = StampFilter(run, options, spans, frameRate, target.padToEven);
     arguments += streamArguments(target, filter);
-    arguments += markArguments(target.container);
+    // The mark that tells a later run this file is a result it may replace.
+    arguments += ResultMarkArguments(target.container);
     if (run.encoderThreads > 0)
         arguments += {QStringLiteral("-threads"), QString::number(run.encoderThreads)};
     if (!target.container.isEmpty())

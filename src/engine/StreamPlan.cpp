@@ -43,10 +43,11 @@ bool holds(const QString& container, const StreamFacts& stream) {
     // Fonts and other files travel as attachments only in Matroska.
     if (stream.kind == StreamFacts::Attachment)
         return isMatroska(container);
-    // A cover picture is written as the container's cover (QuickTime) or as an attachment
-    // (Matroska); elsewhere it would become a one-frame video.
+    // A cover picture is written as the container's cover (MP4) or as an attachment
+    // (Matroska); elsewhere it would be lost or become a one-frame video.
     if (stream.attachedPicture)
-        return (isQuickTime(container) || isMatroska(container)) &&
+        return (container == QStringLiteral("mp4") || container == QStringLiteral("ipod") ||
+                isMatroska(container)) &&
                (stream.codec == QStringLiteral("png") || stream.codec == QStringLiteral("mjpeg"));
     const std::optional<bool> answer = ContainerHoldsCodec(container, stream.codec);
     // A data stream whose codec the muxer does not know cannot be written.

@@ -107,7 +107,8 @@ std::optional<QDateTime> creationTimeOf(const AVFormatContext* format) {
 
 const char kMarkKey[] = "ORVELLE_RESULT";
 const char kMarkValue[] = "1";
-const char kMarkProvider[] = "Orvelle";
+// The writing tool, and the provider of a transport stream, that mark a result.
+const char kMarkTool[] = "Orvelle result";
 
 QMap<QString, QString> tagsOf(const AVDictionary* dictionary) {
     QMap<QString, QString> tags;
@@ -188,12 +189,16 @@ int videoStreamOf(const QList<StreamFacts>& streams) {
 }
 
 bool carriesMark(const AVFormatContext* format) {
-    if (const AVDictionaryEntry* mark = av_dict_get(format->metadata, kMarkKey, nullptr, 0))
-        return qstrcmp(mark->value, kMarkValue) == 0;
+    const AVDictionaryEntry* mark = av_dict_get(format->metadata, kMarkKey, nullptr, 0);
+    if (mark && qstrcmp(mark->value, kMarkValue) == 0)
+        return true;
+    const AVDictionaryEntry* tool = av_dict_get(format->metadata, "encoder", nullptr, 0);
+    if (tool && qstrcmp(tool->value, kMarkTool) == 0)
+        return true;
     for (unsigned i = 0; i < format->nb_programs; ++i) {
         const AVDictionaryEntry* provider =
             av_dict_get(format->programs[i]->metadata, "service_provider", nullptr, 0);
-        if (provider && qstrcmp(provider->value, kMarkProvider) == 0)
+        if (provider && qstrcmp(provider->value, kMarkTool) == 0)
             return true;
     }
     return false;
@@ -251,12 +256,18 @@ MediaFacts InspectMedia(const QString& path) {
     return facts;
 }
 
-QString ResultMarkArgument() {
-    return QStringLiteral("%1=%2").arg(QLatin1String(kMarkKey), QLatin1String(kMarkValue));
-}
-
-QString ResultProviderArgument() {
-    return QStringLiteral("service_provider=%1").arg(QLatin1String(kMarkProvider));
+QStringList ResultMarkArguments(const QString& container) {
+    const QString metadata = QStringLiteral("-metadata");
+    if (container == QStringLiteral("mpegts"))
+        return {metadata, QStringLiteral("service_provider=") + QLatin1String(kMarkTool)};
+    if (container == QStringLiteral("mp4") || container == QStringLiteral("ipod"))
+        return {metadata, QStringLiteral("encoding_tool=") + QLatin1String(kMarkTool)};
+    const QStringList tag = {
+        metadata, QStringLiteral("%1=%2").arg(QLatin1String(kMarkKey), QLatin1String(kMarkValue))};
+    // QuickTime keeps a tag of another name only as a metadata key.
+    if (container == QStringLiteral("mov"))
+        return tag + QStringList{QStringLiteral("-movflags"), QStringLiteral("+use_metadata_tags")};
+    return tag;
 }
 
 std::optional<bool> ContainerHoldsCodec(const QString& container, const QString& codec) {

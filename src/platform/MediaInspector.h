@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -73,12 +74,11 @@ struct MediaFacts {
 // several threads at once.
 MediaFacts InspectMedia(const QString& path);
 
-// The container tag that marks a result and its value, as an argument for the encoder's
-// "-metadata". MP4 and QuickTime keep a tag of this name only with "use_metadata_tags".
-QString ResultMarkArgument();
-// What the mark is for a container that keeps no tag of its own name (MPEG-TS): the service
-// provider. Empty for containers that keep neither.
-QString ResultProviderArgument();
+// The encoder's output options that write the mark of a result into a file of that
+// container: a tag of our own where the container keeps any tag (Matroska, WebM, NUT,
+// QuickTime), the writing tool in MP4 (whose own tags would lose the cover picture), the
+// service provider in MPEG-TS. AVI keeps none of these, so its results carry no mark.
+QStringList ResultMarkArguments(const QString& container);
 
 // Whether the container the encoder writes as `container` ("mp4") can hold a stream of
 // that codec: true or false where the muxer says, nothing where it does not know.

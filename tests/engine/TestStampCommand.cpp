@@ -182,7 +182,7 @@ void TestStampCommand::twoForms_data() {
     const QString box = QStringLiteral(":boxcolor=0x000000@1:box=1");
     const QString end = QStringLiteral(
         "' -c:0 libx264 -crf:0 20 -fps_mode:0 passthrough -c:2 aac -b:2 256k -metadata "
-        "'ORVELLE_RESULT=1' -movflags +use_metadata_tags -f mp4 /v/clip_Stamped.mp4");
+        "'encoding_tool=Orvelle result' -f mp4 /v/clip_Stamped.mp4");
     QTest::newRow("transparent") << 1 << start + filter + end;
     QTest::newRow("box") << 2 << start + filter + box + end;
 }
