@@ -49,7 +49,11 @@ QString missingStream(const StreamPlan& plan, const MediaFacts& result) {
         if (i >= result.streams.size())
             return QStringLiteral("the result lacks the %1").arg(streamName(kept[i]));
         const StreamFacts& got = result.streams[i];
-        if (got.kind != kept[i].kind || got.codec != kept[i].codec)
+        // The stamped stream's codec is named by its encoder, which may differ from the
+        // name the result reads (wrapped_avframe is read as rawvideo).
+        const bool codecDiffers =
+            kept[i].action != PlannedStream::Stamp && got.codec != kept[i].codec;
+        if (got.kind != kept[i].kind || codecDiffers)
             return QStringLiteral("the result holds %1 in place of the %2")
                 .arg(got.codec, streamName(kept[i]));
     }

@@ -100,10 +100,12 @@ QStringList x265Preset() {
     return {QStringLiteral("-preset"), QStringLiteral("ultrafast")};
 }
 
-const Family* familyFor(const QString& codec, const QString& container) {
+// The family of `codec`, where its encoder is installed and the container holds it; a
+// container that cannot say is taken to hold what `holdsUnknown` says.
+const Family* familyFor(const QString& codec, const QString& container, bool holdsUnknown) {
     for (const Family& family : families())
         if (family.codec == codec && HasEncoder(family.encoder) &&
-            ContainerHoldsCodec(container, family.codec).value_or(true))
+            ContainerHoldsCodec(container, family.codec).value_or(holdsUnknown))
             return &family;
     return nullptr;
 }
@@ -112,7 +114,7 @@ const Family* familyFor(const QString& codec, const QString& container) {
 const Family* fallbackFor(const QString& container) {
     for (const QString& codec :
          {QStringLiteral("h264"), QStringLiteral("vp9"), QStringLiteral("mpeg4")})
-        if (const Family* family = familyFor(codec, container))
+        if (const Family* family = familyFor(codec, container, false))
             return family;
     return nullptr;
 }
@@ -123,11 +125,15 @@ VideoEncoding ChooseVideoEncoding(const MediaFacts& source, const QString& conta
     quality = std::clamp(quality, 0, 2);
     const StreamFacts* video = stampedStream(source);
     const QString codec = video ? video->codec : QString();
-    const Family* family = familyFor(codec, container);
+    // The source's own family: the container held it already.
+    const Family* family = familyFor(codec, container, true);
     if (!family)
         family = fallbackFor(container);
-    if (!family)
-        return {};
+    // A container of one codec of its own (YUV4MPEG): its encoder, at its one quality.
+    if (!family) {
+        const QString encoder = DefaultVideoEncoder(container);
+        return {encoder, encoder, {}};
+    }
     VideoEncoding chosen{family->codec, family->encoder, family->fixed};
     if (family->encoder == QStringLiteral("libx264"))
         chosen.options += x264Preset(quality);

@@ -192,9 +192,11 @@ bool carriesMark(const AVFormatContext* format) {
     const AVDictionaryEntry* mark = av_dict_get(format->metadata, kMarkKey, nullptr, 0);
     if (mark && qstrcmp(mark->value, kMarkValue) == 0)
         return true;
-    const AVDictionaryEntry* tool = av_dict_get(format->metadata, "encoder", nullptr, 0);
-    if (tool && qstrcmp(tool->value, kMarkTool) == 0)
-        return true;
+    for (const char* key : {"encoder", "ISRF"}) {
+        const AVDictionaryEntry* tool = av_dict_get(format->metadata, key, nullptr, 0);
+        if (tool && qstrcmp(tool->value, kMarkTool) == 0)
+            return true;
+    }
     for (unsigned i = 0; i < format->nb_programs; ++i) {
         const AVDictionaryEntry* provider =
             av_dict_get(format->programs[i]->metadata, "service_provider", nullptr, 0);
@@ -262,6 +264,9 @@ QStringList ResultMarkArguments(const QString& container) {
         return {metadata, QStringLiteral("service_provider=") + QLatin1String(kMarkTool)};
     if (container == QStringLiteral("mp4") || container == QStringLiteral("ipod"))
         return {metadata, QStringLiteral("encoding_tool=") + QLatin1String(kMarkTool)};
+    // AVI keeps only its own INFO tags: the "source form" one.
+    if (container == QStringLiteral("avi"))
+        return {metadata, QStringLiteral("ISRF=") + QLatin1String(kMarkTool)};
     const QStringList tag = {
         metadata, QStringLiteral("%1=%2").arg(QLatin1String(kMarkKey), QLatin1String(kMarkValue))};
     // QuickTime keeps a tag of another name only as a metadata key.
@@ -281,6 +286,13 @@ std::optional<bool> ContainerHoldsCodec(const QString& container, const QString&
     if (answer < 0)
         return std::nullopt;
     return answer == 1;
+}
+
+QString DefaultVideoEncoder(const QString& container) {
+    const AVOutputFormat* format =
+        av_guess_format(container.toLatin1().constData(), nullptr, nullptr);
+    const AVCodec* encoder = format ? avcodec_find_encoder(format->video_codec) : nullptr;
+    return encoder ? QString::fromLatin1(encoder->name) : QString();
 }
 
 bool HasEncoder(const QString& name) {

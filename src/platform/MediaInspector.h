@@ -77,12 +77,17 @@ MediaFacts InspectMedia(const QString& path);
 // The encoder's output options that write the mark of a result into a file of that
 // container: a tag of our own where the container keeps any tag (Matroska, WebM, NUT,
 // QuickTime), the writing tool in MP4 (whose own tags would lose the cover picture), the
-// service provider in MPEG-TS. AVI keeps none of these, so its results carry no mark.
+// INFO tag "source form" in AVI, the service provider in MPEG-TS. Containers that keep no
+// tags (YUV4MPEG) take the options without keeping the mark.
 QStringList ResultMarkArguments(const QString& container);
 
 // Whether the container the encoder writes as `container` ("mp4") can hold a stream of
 // that codec: true or false where the muxer says, nothing where it does not know.
 std::optional<bool> ContainerHoldsCodec(const QString& container, const QString& codec);
+
+// The encoder the encoder program picks by default for video in that container
+// ("wrapped_avframe" for YUV4MPEG); empty when it has none.
+QString DefaultVideoEncoder(const QString& container);
 
 // Whether the installed libraries have an encoder of that name ("libx265").
 bool HasEncoder(const QString& name);

@@ -166,8 +166,8 @@ void MainWindow::buildSaveFrames() {
 
     m_qualityBox = named<QComboBox>("QualityBox");
     // In the order of the qualities' values.
-    m_qualityBox->addItems({QStringLiteral("Like the source"), QStringLiteral("Smaller files"),
-                            QStringLiteral("Best, whatever the size")});
+    m_qualityBox->addItems(
+        {QStringLiteral("Like the source"), QStringLiteral("Smaller"), QStringLiteral("Best")});
     auto* qualityLayout = new QVBoxLayout;
     qualityLayout->addWidget(m_qualityBox);
     qualityLayout->addStretch(1);

@@ -137,8 +137,8 @@ void TestKeyboard::tabReachesEveryControlInOrder() {
     QStringList expected;
     for (const char* name :
          {"Text5", "Combo6", "PushButton11", "PushButton6", "PushButton10", "Option2",
-          "PushButton5", "Combo2", "Option9", "Text1", "PushButton4", "Check1", "PushButton1",
-          "PushButton3", "PushButton7", "PushButton8", "ListView1", "PushButton2"})
+          "PushButton5", "Combo2", "Option9", "Text1", "PushButton4", "QualityBox", "Check1",
+          "PushButton1", "PushButton3", "PushButton7", "PushButton8", "ListView1", "PushButton2"})
         expected.append(stop(QLatin1String(name)));
     control<QPlainTextEdit>("Text5")->setFocus();
     QStringList visited;
