@@ -46,7 +46,6 @@ stamp="drawtext=fontfile=$font:text=2026-12-13 07\\\\:30\\\\:00:x=(w-tw):y=h-(1*
 
 now() { date +%s.%N; }
 calc() { awk "BEGIN { print $1 }"; }
-holds() { awk "BEGIN { exit !($1) }"; }
 # SSIM over the top 70 % of the picture, the stamp being at the bottom; the source is
 # deinterlaced as both commands deinterlace it.
 ssim() {
@@ -71,23 +70,23 @@ for path in "$work"/src/*; do
     old_time=$(calc "$(now) - $start")
 
     line=$("$cli" --dry-run --quality "$quality" --kind 0 --text "2026-12-13 07:30:00" \
-        --color FFFFFF --font "DejaVu Sans" --out "$work/new" "$path")
+        --color FFFFFF --font "DejaVu Sans" --out "$work/new" "$path" 2>/dev/null)
     start=$(now)
-    sh -c "$line"
+    sh -c "$line" 2>/dev/null
     new_time=$(calc "$(now) - $start")
 
     settings=$(echo "$line" | grep -o -- '-c:0 .* -fps_mode:0' | sed 's/ -fps_mode:0//;s/-c:0 //')
     value=$(ssim "$path" "$work/new/$name")
-    size=$(echo "$(stat -c %s "$work/new/$name") / $(stat -c %s "$path")" | bc -l)
+    size=$(calc "$(stat -c %s "$work/new/$name") / $(stat -c %s "$path")")
     time=$(calc "$new_time / $old_time")
-    old_size=$(echo "$(stat -c %s "$work/old/$name") / $(stat -c %s "$path")" | bc -l)
+    old_size=$(calc "$(stat -c %s "$work/old/$name") / $(stat -c %s "$path")")
     verdict=ok
     if [ "$quality" = like-source ]; then
         missed=()
-        (( $(calc "$value < 0.97") )) && missed+=("SSIM")
-        (( $(calc "$size > 1.5") )) && missed+=("size")
-        (( $(calc "$time > $time_target") )) && missed+=("time>${time_target}x")
-        [ ${#missed[@]} -gt 0 ] && verdict="missed: ${missed[*]}"
+        [ "$(calc "$value < 0.97")" = 1 ] && missed+=("SSIM")
+        [ "$(calc "$size > 1.5")" = 1 ] && missed+=("size")
+        [ "$(calc "$time > $time_target")" = 1 ] && missed+=("time>${time_target}x")
+        [ ${#missed[@]} -eq 0 ] || verdict="missed: ${missed[*]}"
     fi
     printf '%-14s %-58s %6.3f %5.2fx %5.2fx  %s (old: %.2fx size, SSIM %.3f, %.1f s)\n' \
         "$name" "$settings" "$value" "$size" "$time" "$verdict" "$old_size" \

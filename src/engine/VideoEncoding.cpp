@@ -33,12 +33,13 @@ QString kbps(double bitsPerSecond) {
     return QString::number(qRound64(bitsPerSecond / 1000)) + QLatin1Char('k');
 }
 
-// A cap on the rate at `factor` times the source's, with a buffer of two seconds of it.
+// A cap on the rate at `factor` times the source's, with a buffer of one second of it: a
+// longer buffer lets a short clip start well over the rate.
 QStringList rateCap(qint64 rate, double factor) {
     if (rate <= 0)
         return {};
     return {QStringLiteral("-maxrate"), kbps(rate * factor), QStringLiteral("-bufsize"),
-            kbps(rate * factor * 2)};
+            kbps(rate * factor)};
 }
 
 // Quality numbers per family: like-source, smaller, best.
@@ -56,7 +57,7 @@ const QList<Family>& families() {
          QStringLiteral("libx264"),
          {},
          QStringLiteral("-crf"),
-         {20, 26, 16}},
+         {23, 28, 16}},
         {QStringLiteral("hevc"),
          QStringLiteral("libx265"),
          {QStringLiteral("-x265-params"), QStringLiteral("log-level=error")},
@@ -148,7 +149,7 @@ VideoEncoding ChooseVideoEncoding(const MediaFacts& source, const QString& conta
             chosen.options += {QStringLiteral("-b"), QStringLiteral("0")};
         return chosen;
     }
-    const double factor = quality == StampOptions::Smaller ? 0.7 : 1.2;
+    const double factor = quality == StampOptions::Smaller ? 0.7 : 1.0;
     if (vpx)
         chosen.options +=
             {QStringLiteral("-b"), rate > 0 ? kbps(rate * factor) : QStringLiteral("0")};
