@@ -31,6 +31,7 @@ private Q_SLOTS:
     void savedRunningKindAndMilliseconds();
     void previewIsTheFirstFrameOfARun_data();
     void previewIsTheFirstFrameOfARun();
+    void previewNeverWritesOntoAVideo();
     void oneEncoderStartPerFile();
     void parallelJobsMatchOneRun();
 
@@ -105,6 +106,9 @@ void TestCli::wrongUsage_data() {
         << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.mp4")} << "--bogus";
     QTest::newRow("missing value")
         << QStringList{QStringLiteral("a.mp4"), QStringLiteral("--box")} << "--box";
+    QTest::newRow("quality by another name")
+        << QStringList{QStringLiteral("--quality"), QStringLiteral("high"), QStringLiteral("a.mp4")}
+        << "--quality";
     QTest::newRow("preview of two files")
         << QStringList{QStringLiteral("--preview"), QStringLiteral("p.png"),
                        QStringLiteral("a.mp4"), QStringLiteral("b.mp4")}
@@ -406,6 +410,26 @@ void TestCli::previewIsTheFirstFrameOfARun_data() {
         QStringLiteral("--kind"), QStringLiteral("17"), QStringLiteral("--milliseconds"),
         QStringLiteral("--position"), QStringLiteral("Center")};
     QTest::newRow("elapsed time") << QStringList{QStringLiteral("--kind"), QStringLiteral("18")};
+}
+
+void TestCli::previewNeverWritesOntoAVideo() {
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("real")));
+    const QString source = clip(QStringLiteral("real/v.mp4"));
+    const QByteArray before = [&] {
+        QFile file(source);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("real")),
+                        m_dir->filePath(QStringLiteral("linked"))));
+    // The picture's path leads to the video through a linked folder.
+    const Finished finished = runCli({QStringLiteral("--preview"), QStringLiteral("linked/v.mp4"),
+                                      QStringLiteral("real/v.mp4")});
+    QCOMPARE(finished.code, 2);
+    QVERIFY2(finished.err.contains(QStringLiteral("is one of the videos named")),
+             qPrintable(finished.err));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestCli::previewIsTheFirstFrameOfARun() {

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void missingEncoderIsSaidOnce();
     void stopBeforeTheEncoderStartsStampsNothingMore();
     void eachFileIsToldWhereItStands();
+    void longResultNameIsRefusedBeforeEncoding();
+    void stampLongerThanOneArgument();
 
 private:
     QString clip(const QString& name, const QString& source = QStringLiteral("color=c=black"));
@@ -375,6 +377,41 @@ void TestBatchRun::eachFileIsToldWhereItStands() {
     QVERIFY(std::is_sorted(host.fractions.begin(), host.fractions.end()));
     QCOMPARE(host.fractions.last(), 1.0);
     QCOMPARE(host.secondsLeft.last(), 0.0);
+}
+
+void TestBatchRun::longResultNameIsRefusedBeforeEncoding() {
+    // 250 bytes fit; with "_Stamped" the result's name does not.
+    const QString name = QString(246, QLatin1Char('n')) + QStringLiteral(".mp4");
+    const QString source = clip(name);
+    test::ScriptedBatchHost host({source});
+    host.options = boxOptions(QStringLiteral("Lower-right"), colorValue(255, 255, 255));
+    const BatchResult result = BatchRun(host).start();
+    QCOMPARE(result.failures.size(), 1);
+    QVERIFY2(result.failures[0].reason.contains(QStringLiteral("is 258 bytes long; the file "
+                                                               "system allows 255")),
+             qPrintable(result.failures[0].reason));
+    // Refused before the encoder: no command was given, nothing was written.
+    QVERIFY(host.commands.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void TestBatchRun::stampLongerThanOneArgument() {
+    // Escaped, 50,000 colons are 150,000 bytes: more than one argument may hold.
+    const QString source = clip(QStringLiteral("long.mp4"));
+    test::ScriptedBatchHost host({source});
+    host.options = boxOptions(QStringLiteral("Upper-left"), colorValue(255, 255, 255));
+    host.options.FontSize = 8;
+    host.options.StampText = QString(50000, QLatin1Char(':'));
+    const BatchResult result = BatchRun(host).start();
+    QVERIFY2(result.allStamped(),
+             qPrintable(result.failures.isEmpty() ? QString() : result.failures[0].reason));
+    QVERIFY(host.commands.first().contains(QStringLiteral("-filter_script:0")));
+    const QString output = m_dir->filePath(QStringLiteral("long_Stamped.mp4"));
+    QCOMPARE(test::frameCount(output), kFrames);
+    // The black picture shows the stamp along its top and nothing further down.
+    const QByteArray frame = test::decodeFrame(output);
+    QVERIFY(test::channelMean(frame, kSize, QRect(0, 0, kSize.width(), 8), kGreen) > 60);
+    QVERIFY(test::channelMean(frame, kSize, kBottomRight, kGreen) < 30);
 }
 
 QTEST_GUILESS_MAIN(TestBatchRun)
