@@ -45,7 +45,7 @@ font=$(fc-match -f '%{file}' 'DejaVu Sans')
 stamp="drawtext=fontfile=$font:text=2026-12-13 07\\\\:30\\\\:00:x=(w-tw):y=h-(1*lh):fontsize=24:fontcolor=0xFFFFFF"
 
 now() { date +%s.%N; }
-calc() { awk "BEGIN { print $1 }"; }
+calc() { awk "BEGIN { print ($1) }"; }
 # SSIM over the top 70 % of the picture, the stamp being at the bottom; the source is
 # deinterlaced as both commands deinterlace it.
 ssim() {
