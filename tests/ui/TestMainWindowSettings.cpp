@@ -53,6 +53,7 @@ private Q_SLOTS:
     void storedValuesRestore();
     void choicesSurviveRestart();
     void saveOptionClicksWriteBothKeys();
+    void qualityIsSavedAndReachesTheRun();
     void backgroundOptionClicks();
     void fontChooser();
     void fontChooserCancelAndStoredStyle();
@@ -195,6 +196,23 @@ void TestMainWindowSettings::saveOptionClicksWriteBothKeys() {
     QCOMPARE(f.setting(keys::SaveToChosenFolder), QStringLiteral("True"));
     QCOMPARE(f.setting(keys::SaveBesideSource), QStringLiteral("False"));
     QVERIFY(f.control<QLineEdit>("Text1")->isEnabled());
+}
+
+void TestMainWindowSettings::qualityIsSavedAndReachesTheRun() {
+    test::WindowFixture f;
+    f.reopen();
+    auto* quality = f.control<QComboBox>("QualityBox");
+    QCOMPARE(quality->currentIndex(), int(StampOptions::LikeSource));
+    // Opening the window stores nothing of its own.
+    QCOMPARE(f.setting(keys::Quality), QStringLiteral("<absent>"));
+    quality->setCurrentIndex(StampOptions::Best);
+    QCOMPARE(f.setting(keys::Quality), QStringLiteral("best"));
+    QCOMPARE(f.window().readOptions().Quality, int(StampOptions::Best));
+    f.reopen();
+    QCOMPARE(f.control<QComboBox>("QualityBox")->currentIndex(), int(StampOptions::Best));
+    QCOMPARE(f.control<QComboBox>("QualityBox")->toolTip().isEmpty(), false);
+    f.control<QComboBox>("QualityBox")->setCurrentIndex(StampOptions::Smaller);
+    QCOMPARE(f.setting(keys::Quality), QStringLiteral("smaller"));
 }
 
 void TestMainWindowSettings::backgroundOptionClicks() {
