@@ -25,27 +25,38 @@ bool leadsToAFile(const QString& pictureFile, const QStringList& files) {
 
 } // namespace
 
-int writePreview(const StampOptions& options, const QStringList& files, const QString& pictureFile,
-                 ErrorReporter& reporter) {
+void writePreview(const StampOptions& options, const QStringList& files, const QString& pictureFile,
+                  ErrorReporter& reporter, ProcessRunner& runner,
+                  const std::function<void(int status)>& done) {
     const QString source = files.first();
     if (leadsToAFile(pictureFile, files)) {
         std::fprintf(stderr, "orvelle-cli: the preview picture %s is one of the videos named\n",
                      pictureFile.toLocal8Bit().constData());
-        return 2;
+        done(2);
+        return;
     }
     const std::optional<ProcessCommand> command =
         BuildPreviewCommand(options, source, pictureFile, reporter);
     if (!command) {
         std::fprintf(stderr, "%s\n", encoderMissingMessage().toLocal8Bit().constData());
-        return 1;
+        done(1);
+        return;
     }
-    ProcessRunner runner;
-    const ProcessOutcome outcome = runner.ShellAndWait(*command);
-    if (outcome.succeeded() && QFileInfo(pictureFile).size() > 0)
-        return 0;
-    std::fprintf(stderr, "orvelle-cli: no preview of %s: %s\n", source.toLocal8Bit().constData(),
-                 EncoderErrorLine(outcome.errorOutput).toLocal8Bit().constData());
-    return 1;
+    const int number = runner.start(*command);
+    QObject::connect(&runner, &ProcessRunner::ended, &runner,
+                     [number, source, pictureFile, done](int ended, const ProcessOutcome& outcome) {
+                         if (ended != number)
+                             return;
+                         if (outcome.succeeded() && QFileInfo(pictureFile).size() > 0) {
+                             done(0);
+                             return;
+                         }
+                         std::fprintf(
+                             stderr, "orvelle-cli: no preview of %s: %s\n",
+                             source.toLocal8Bit().constData(),
+                             EncoderErrorLine(outcome.errorOutput).toLocal8Bit().constData());
+                         done(1);
+                     });
 }
 
 } // namespace orvelle

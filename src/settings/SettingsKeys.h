@@ -49,7 +49,6 @@ constexpr int SaveBesideSource = 0;
 inline const QString FontName = QStringLiteral("Arial");
 constexpr int FontSize = 24;
 inline const QString FontStyle = QStringLiteral("False");
-inline const QString Extension = QStringLiteral("*");
 inline const QString Quality = QStringLiteral("like-source");
 } // namespace defaults
 

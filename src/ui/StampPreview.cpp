@@ -5,7 +5,9 @@
 #include "platform/ErrorReporter.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QPixmap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace orvelle {
 
@@ -18,10 +20,18 @@ public:
     void report(const QString&, int, const QString&) override {}
 };
 
+std::optional<ProcessCommand> enginePreviewCommand(const StampOptions& options,
+                                                   const std::optional<QString>& subject) {
+    SilentReporter silent;
+    return BuildPreviewCommand(options, subject, {}, silent);
+}
+
 } // namespace
 
-StampPreview::StampPreview(ReadOptions options, ReadSubject subject, QWidget* parent)
-    : QLabel(parent), m_options(std::move(options)), m_subject(std::move(subject)) {
+StampPreview::StampPreview(ReadOptions options, ReadSubject subject, MakeCommand makeCommand,
+                           QWidget* parent)
+    : QLabel(parent), m_options(std::move(options)), m_subject(std::move(subject)),
+      m_makeCommand(makeCommand ? std::move(makeCommand) : enginePreviewCommand) {
     setObjectName(QStringLiteral("StampPreview"));
     setAccessibleName(QStringLiteral("Stamp preview"));
     setToolTip(QStringLiteral("How the stamp will look on the selected video (the first when "
@@ -57,6 +67,11 @@ void StampPreview::refresh() {
     m_soon.start();
 }
 
+void StampPreview::followSubject() {
+    if (m_subject() != m_lastSubject)
+        refresh();
+}
+
 void StampPreview::followLookOf(QWidget* widget) {
     widget->installEventFilter(this);
 }
@@ -70,13 +85,25 @@ bool StampPreview::eventFilter(QObject* watched, QEvent* event) {
 void StampPreview::render() {
     m_changedInPause = false;
     m_pause.start();
-    SilentReporter silent;
-    const std::optional<ProcessCommand> command =
-        BuildPreviewCommand(m_options(), m_subject(), {}, silent);
+    m_lastSubject = m_subject();
+    const quint64 request = ++m_latestRequest;
+    // Opening the video can take long (a slow disk, a network folder); the window goes on.
+    auto* watcher = new QFutureWatcher<std::optional<ProcessCommand>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        encode(request, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(m_makeCommand, m_options(), m_lastSubject));
+}
+
+void StampPreview::encode(quint64 request, const std::optional<ProcessCommand>& command) {
+    if (request != m_latestRequest)
+        return;
     if (!command) {
         showFailure(encoderMissingMessage());
         return;
     }
+    Q_EMIT encoding();
     m_renderer.render(*command);
 }
 

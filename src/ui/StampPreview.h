@@ -2,6 +2,7 @@
 
 #include "engine/PreviewRenderer.h"
 #include "engine/StampOptions.h"
+#include "platform/ProcessCommand.h"
 
 #include <QImage>
 #include <QLabel>
@@ -16,22 +17,31 @@ namespace orvelle {
 // How the stamp will look: a frame of the chosen video with the stamp drawn by the encoder
 // exactly as a run would draw it, scaled to fit. A change after a rest is drawn as soon as
 // the window has handled it (one drawing for all the changes one event makes); changes that
-// follow closely are drawn once they have rested for a short pause. The encoder works while
-// the window goes on, and a newer request ends an older one.
+// follow closely are drawn once they have rested for a short pause. The video is opened and
+// the command made on a worker thread, and the encoder works while the window goes on; a
+// newer request supersedes an older one.
 class StampPreview : public QLabel {
     Q_OBJECT
 public:
     using ReadOptions = std::function<StampOptions()>;
     using ReadSubject = std::function<std::optional<QString>()>;
+    // Makes the encoder command for the choices and the video; called on a worker thread.
+    // Nothing when there is no encoder to run.
+    using MakeCommand = std::function<std::optional<ProcessCommand>(const StampOptions&,
+                                                                    const std::optional<QString>&)>;
 
     static constexpr std::chrono::milliseconds kPause{100};
 
     // `options` gives the choices as they stand, `subject` the video to draw on (nothing
-    // for a neutral frame).
-    StampPreview(ReadOptions options, ReadSubject subject, QWidget* parent = nullptr);
+    // for a neutral frame). `makeCommand` stands in for the preview command of the engine.
+    StampPreview(ReadOptions options, ReadSubject subject, MakeCommand makeCommand = {},
+                 QWidget* parent = nullptr);
 
     // A choice changed: the picture follows.
     void refresh();
+    // The list changed in a way that may have changed the video to draw on: the picture
+    // follows when it did.
+    void followSubject();
     // Follows the font and the colours of `widget` too, which no signal announces.
     void followLookOf(QWidget* widget);
     // The picture as the encoder drew it, before scaling.
@@ -40,6 +50,8 @@ public:
     QSize sizeHint() const override;
 
 Q_SIGNALS:
+    // The encoder was started to draw a picture.
+    void encoding();
     // A new picture is on screen.
     void shown();
 
@@ -49,12 +61,17 @@ protected:
 
 private:
     void render();
+    void encode(quint64 request, const std::optional<ProcessCommand>& command);
     void showPicture(const QByteArray& ppm);
     void showFailure(const QString& reason);
     void fitPicture();
 
     ReadOptions m_options;
     ReadSubject m_subject;
+    MakeCommand m_makeCommand;
+    // The video of the latest request, and that request's number.
+    std::optional<QString> m_lastSubject;
+    quint64 m_latestRequest = 0;
     QTimer m_soon;
     QTimer m_pause;
     bool m_changedInPause = false;

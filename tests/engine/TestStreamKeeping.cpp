@@ -2,7 +2,7 @@
 #include "engine/StreamPlan.h"
 #include "platform/MediaInspector.h"
 #include "support/EncoderFixtures.h"
-#include "support/ScriptedBatchHost.h"
+#include "support/ScriptedObserver.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -144,7 +144,7 @@ QString TestStreamKeeping::make(const QString& name, const QStringList& argument
 }
 
 QString TestStreamKeeping::stamp(const QString& source, BatchResult* result) {
-    test::ScriptedBatchHost host({source});
+    test::ScriptedObserver host({source});
     host.options.SaveToFolder = false;
     host.options.FontName = QStringLiteral("DejaVu Sans");
     host.options.FontSize = 16;
@@ -152,7 +152,8 @@ QString TestStreamKeeping::stamp(const QString& source, BatchResult* result) {
     host.options.BackgroundType = StampOptions::SolidBox;
     host.options.FontColor = colorValue(255, 0, 0);
     host.options.BoxColor = colorValue(255, 0, 0);
-    const BatchResult done = BatchRun(host).start();
+    BatchRun run(host, host.bar, host.reporter);
+    const BatchResult done = host.runToEnd(run, std::chrono::seconds(60));
     if (result)
         *result = done;
     const QFileInfo info(source);
