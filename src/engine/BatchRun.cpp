@@ -511,9 +511,9 @@ void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
         return;
     std::unique_ptr<FileTurn> turn = std::move(found->second);
     plan.encoding.erase(found);
-    m_notice.end();
-    if (!plan.encoding.empty())
-        m_notice.begin(plan.waiting);
+    // The wait goes on while other encoders work; ending it would say the caption again.
+    if (plan.encoding.empty())
+        m_notice.end();
     m_observer.encoderMessages(turn->key, outcome.errorOutput);
     QString problem = ResultProblem(outcome, turn->staged->path(), turn->output, turn->facts,
                                     turn->plan.target.streams, turn->frameRate.toInt());
