@@ -11,6 +11,7 @@
 #include "engine/StampDrawing.h"
 #include "platform/EncoderLocator.h"
 #include "platform/EncoderProgress.h"
+#include "platform/Failure.h"
 #include "platform/FileOps.h"
 #include "platform/FontLocator.h"
 #include "platform/GuardedProcedure.h"
@@ -148,7 +149,13 @@ BatchResult BatchRun::start() {
             const StampOptions options = m_host.readOptions();
             folderUsable = !options.SaveToFolder || FolderExists(options.OutputFolder);
         });
-        if (folderUsable)
+        QString patternProblem;
+        run.step(FolderCheck,
+                 [&] { patternProblem = StampPatternProblem(m_host.readOptions()); });
+        if (!patternProblem.isEmpty())
+            m_host.showMessage(QStringLiteral("The pattern cannot be drawn: ") + patternProblem +
+                               QLatin1Char('.'));
+        else if (folderUsable)
             stampFiles(result);
         else
             run.step(FolderMissing, [&] {
@@ -226,7 +233,8 @@ bool BatchRun::prepareRun(GuardedProcedure& run, RunPlan& plan, BatchResult& res
     });
     run.step(Placement, [&] {
         plan.options = m_host.readOptions();
-        plan.constants.placement = PlacementText(plan.options.Position);
+        plan.constants.placement =
+            PlacementText(plan.options.Position, StampLineCount(plan.options.StampText));
     });
     run.step(FontFile, [&] {
         plan.constants.escapedFontFile = EscapeFontFile(FontFileFor(plan.options.FontName));
@@ -302,12 +310,21 @@ bool BatchRun::inspectSource(GuardedProcedure& run, FileTurn& turn) {
         turn.frameRate = GetFrameRateOfVideo(turn.facts, m_host.errorReporter());
     });
     // After the facts: a running clock is read from the same opening of the source.
-    run.step(EscapeText,
-             [&] { turn.spans = StampSpansFor(turn.options, turn.source, turn.facts); });
+    QString drawingFailure;
+    run.step(EscapeText, [&] {
+        try {
+            turn.spans = StampSpansFor(turn.options, turn.source, turn.facts);
+        } catch (const Failure& failure) {
+            // A pattern that cannot be had for this file: the file's failure, not the run's.
+            drawingFailure = failure.description();
+        }
+    });
     if (!turn.facts.opened())
         turn.failure = turn.facts.error;
     else if (!turn.facts.hasVideo)
         turn.failure = QStringLiteral("no video stream");
+    else
+        turn.failure = drawingFailure;
     return turn.failure.isEmpty();
 }
 

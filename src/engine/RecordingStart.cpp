@@ -6,22 +6,18 @@
 
 namespace orvelle {
 
-namespace {
-
-std::optional<qint64> lengthMs(const MediaFacts& media) {
+std::optional<qint64> lengthMsOf(const MediaFacts& media) {
     if (!media.durationSeconds || !std::isfinite(*media.durationSeconds) ||
         *media.durationSeconds < 0)
         return std::nullopt;
     return std::llround(*media.durationSeconds * 1000);
 }
 
-} // namespace
-
 std::optional<QDateTime> RecordingStart(const MediaFacts& media, const QDateTime& modified,
                                         const QDateTime& created) {
     if (media.creationTime && media.creationTime->isValid())
         return media.creationTime;
-    const std::optional<qint64> length = lengthMs(media);
+    const std::optional<qint64> length = lengthMsOf(media);
     if (modified.isValid() && length)
         return modified.addMSecs(-*length);
     if (created.isValid())
@@ -29,10 +25,8 @@ std::optional<QDateTime> RecordingStart(const MediaFacts& media, const QDateTime
     return std::nullopt;
 }
 
-std::optional<RunningClock> clockOfFile(ClockFace face, bool milliseconds, const QString& path,
-                                        const MediaFacts& media, const QLocale& locale) {
-    if (face == ClockFace::Elapsed)
-        return RunningClock(face, milliseconds, locale);
+std::optional<QDateTime> recordingStartOf(const QString& path, const MediaFacts& media,
+                                          qint64 clockCorrectionSeconds) {
     const QFileInfo file(path);
     if (!file.exists())
         return std::nullopt;
@@ -41,7 +35,18 @@ std::optional<RunningClock> clockOfFile(ClockFace face, bool milliseconds, const
         RecordingStart(media, file.lastModified(), birth.isValid() ? birth : file.lastModified());
     if (!start)
         return std::nullopt;
-    return RunningClock(face, milliseconds, locale, *start, lengthMs(media));
+    return start->addSecs(clockCorrectionSeconds);
+}
+
+std::optional<RunningClock> clockOfFile(ClockFace face, bool milliseconds, const QString& path,
+                                        const MediaFacts& media, const QLocale& locale,
+                                        qint64 clockCorrectionSeconds) {
+    if (face == ClockFace::Elapsed)
+        return RunningClock(face, milliseconds, locale);
+    const std::optional<QDateTime> start = recordingStartOf(path, media, clockCorrectionSeconds);
+    if (!start)
+        return std::nullopt;
+    return RunningClock(face, milliseconds, locale, *start, lengthMsOf(media));
 }
 
 } // namespace orvelle

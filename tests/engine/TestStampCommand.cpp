@@ -34,34 +34,32 @@ private Q_SLOTS:
 
 void TestStampCommand::placement_data() {
     QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Upper-left") << "Upper-left"
-                                << "";
-    QTest::newRow("Upper-right") << "Upper-right"
-                                 << ":x=(w-tw)";
-    QTest::newRow("Lower-left") << "Lower-left"
-                                << ":y=h-(1*lh)";
-    QTest::newRow("Lower-right") << "Lower-right"
-                                 << ":x=(w-tw): y=h-(1*lh)";
-    QTest::newRow("Center-top") << "Center-top"
-                                << ":x=(w-tw)/2";
-    QTest::newRow("Center-left") << "Center-left"
-                                 << ":y=h/2-(1*lh)";
-    QTest::newRow("Center-right") << "Center-right"
-                                  << ":x=(w-tw): y=h/2-(1*lh)";
-    QTest::newRow("Center-bottom") << "Center-bottom"
-                                   << ":x=(w-tw)/2: y=h-(1*lh)";
-    QTest::newRow("Center") << "Center"
-                            << ":x=(w-tw)/2: y=h/2-(1*lh)";
-    QTest::newRow("other letter case") << "lower-right"
-                                       << "";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("Upper-left") << "Upper-left" << 1 << "";
+    QTest::newRow("Upper-right") << "Upper-right" << 1 << ":x=max(0\\,w-tw)";
+    QTest::newRow("Lower-left") << "Lower-left" << 1 << ":y=max(0\\,h-1*lh)";
+    QTest::newRow("Lower-right") << "Lower-right" << 1
+                                 << ":x=max(0\\,w-tw):y=max(0\\,h-1*lh)";
+    QTest::newRow("Center-top") << "Center-top" << 1 << ":x=max(0\\,(w-tw)/2)";
+    QTest::newRow("Center-left") << "Center-left" << 1 << ":y=max(0\\,h/2-2*lh/2)";
+    QTest::newRow("Center-right") << "Center-right" << 1
+                                  << ":x=max(0\\,w-tw):y=max(0\\,h/2-2*lh/2)";
+    QTest::newRow("Center-bottom") << "Center-bottom" << 1
+                                   << ":x=max(0\\,(w-tw)/2):y=max(0\\,h-1*lh)";
+    QTest::newRow("Center") << "Center" << 1 << ":x=max(0\\,(w-tw)/2):y=max(0\\,h/2-2*lh/2)";
+    // A block of lines keeps its last line's foot on the bottom edge, its middle where one
+    // line's is.
+    QTest::newRow("three lines, bottom") << "Lower-left" << 3 << ":y=max(0\\,h-3*lh)";
+    QTest::newRow("three lines, middle") << "Center-left" << 3 << ":y=max(0\\,h/2-4*lh/2)";
+    QTest::newRow("other letter case") << "lower-right" << 1 << "";
+    QTest::newRow("empty") << "" << 1 << "";
 }
 
 void TestStampCommand::placement() {
     QFETCH(QString, position);
-    QTEST(PlacementText(position), "expected");
+    QFETCH(int, lines);
+    QTEST(PlacementText(position, lines), "expected");
 }
 
 void TestStampCommand::colorToHex_data() {
@@ -193,7 +191,7 @@ void TestStampCommand::fourForms() {
                                 PlacementText(QStringLiteral("Lower-right")),
                                 EscapeFontFile(QStringLiteral("/f/Arial.ttf")), 24};
     const ProcessCommand command =
-        BuildStampCommand(run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}}},
+        BuildStampCommand(run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}, {}}},
                           QStringLiteral("25"), {OutputPathFor(source, false, {}), {}, false});
     QTEST(ShellCommandLine(command), "expected");
 }
@@ -204,7 +202,7 @@ void TestStampCommand::argumentsStandAsBuilt() {
                                 EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
     const QString source = QStringLiteral("/v/-odd \"name\".mp4");
     const ProcessCommand command = BuildStampCommand(
-        run, source, options, {{EscapeStampText(QStringLiteral("x")), {}}}, QStringLiteral("25"),
+        run, source, options, {{EscapeStampText(QStringLiteral("x")), {}, {}}}, QStringLiteral("25"),
         {QStringLiteral("/o/out"), QStringLiteral("matroska"), true});
     QCOMPARE(command.program, QStringLiteral("/usr/bin/ffmpeg"));
     QCOMPARE(command.arguments.mid(4, 2), (QStringList{QStringLiteral("-i"), source}));
