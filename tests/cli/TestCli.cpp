@@ -362,7 +362,7 @@ void TestCli::savedChoicesAreTheDefaults() {
     Finished finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("a.mp4")});
     QCOMPARE(finished.code, 0);
     QVERIFY2(finished.out.contains(
-                 QStringLiteral(":text=a.mp4:rate=25:x=(w-tw)/2: y=h/2-(1*lh):fontsize=30:"
+                 QStringLiteral(":text=a.mp4:rate=25:x=max(0\\,(w-tw)/2):y=max(0\\,h/2-2*lh/2):fontsize=30:"
                                 "fontcolor=0xFF0000:boxcolor=0xFFFFFF@1:box=1")),
              qPrintable(finished.out));
     finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--position"),

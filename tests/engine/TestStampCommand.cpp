@@ -160,8 +160,8 @@ void TestStampCommand::fourForms_data() {
     QTest::addColumn<QString>("expected");
     const QString start = QStringLiteral("/usr/bin/ffmpeg -nostdin -loglevel error -y -i ");
     const QString filter = QStringLiteral(
-        "'yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:x=(w-tw): "
-        "y=h-(1*lh):fontsize=24:fontcolor=0xFFFFFF");
+        "'yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:"
+        "x=max(0\\,w-tw):y=max(0\\,h-1*lh):fontsize=24:fontcolor=0xFFFFFF");
     const QString box = QStringLiteral(":boxcolor=0x000000@1:box=1");
     const QString timing = QStringLiteral("' -fps_mode passthrough ");
     QTest::newRow("mp4 transparent")
