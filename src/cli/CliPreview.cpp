@@ -3,6 +3,7 @@
 #include "engine/EncoderMessages.h"
 #include "engine/PreviewCommand.h"
 #include "platform/EncoderLocator.h"
+#include "platform/Failure.h"
 #include "platform/ProcessRunner.h"
 
 #include <QFileInfo>
@@ -13,8 +14,15 @@ namespace orvelle {
 
 int writePreview(const StampOptions& options, const QString& source, const QString& pictureFile,
                  ErrorReporter& reporter) {
-    const std::optional<ProcessCommand> command =
-        BuildPreviewCommand(options, source, pictureFile, reporter);
+    std::optional<ProcessCommand> command;
+    try {
+        command = BuildPreviewCommand(options, source, pictureFile, reporter);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "orvelle-cli: no preview of %s: %s\n",
+                     source.toLocal8Bit().constData(),
+                     failure.description().toLocal8Bit().constData());
+        return 1;
+    }
     if (!command) {
         std::fprintf(stderr, "%s\n", encoderMissingMessage().toLocal8Bit().constData());
         return 1;

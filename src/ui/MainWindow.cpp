@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,8 +96,21 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildStampTextFrames() {
     m_fontButton = button("PushButton6", QStringLiteral("Change &Font"));
+    m_sizePointsOption = named<QRadioButton>("SizePoints", QStringLiteral("Size in p&oints"));
+    m_sizePointsOption->setChecked(true);
+    m_sizePercentOption = named<QRadioButton>("SizePercent", QStringLiteral("% of &video height:"));
+    m_sizePercentBox = named<QDoubleSpinBox>("SizePercentBox");
+    m_sizePercentBox->setRange(0.1, 100);
+    m_sizePercentBox->setDecimals(1);
+    m_sizePercentBox->setSingleStep(0.5);
+    m_sizePercentBox->setSuffix(QStringLiteral(" %"));
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(m_sizePercentOption);
+    sizeRow->addWidget(m_sizePercentBox);
     auto* fontLayout = new QVBoxLayout;
     fontLayout->addWidget(m_fontButton);
+    fontLayout->addWidget(m_sizePointsOption);
+    fontLayout->addLayout(sizeRow);
     m_fontFrame = frame("Frame3", QStringLiteral("Font St&yle and Size"), fontLayout);
 
     m_stampTextEdit = named<QPlainTextEdit>("Text5");
@@ -164,8 +178,16 @@ void MainWindow::buildSaveFrames() {
     m_saveOptionFrame = frame("Frame9", QStringLiteral("Save &Option"), saveLayout);
 
     m_showMillisecondsBox = named<QCheckBox>("Check1", QStringLiteral("Sho&w Milliseconds"));
+    m_clockCorrectionEdit = named<QLineEdit>("ClockCorrection");
+    m_clockCorrectionEdit->setPlaceholderText(QStringLiteral("+00:00:00"));
+    auto* clockLabel = new QLabel(QStringLiteral("Clock co&rrection (±[D:]HH:MM:SS):"));
+    clockLabel->setBuddy(m_clockCorrectionEdit);
+    auto* clockRow = new QHBoxLayout;
+    clockRow->addWidget(clockLabel);
+    clockRow->addWidget(m_clockCorrectionEdit);
     auto* timeLayout = new QVBoxLayout;
     timeLayout->addWidget(m_showMillisecondsBox);
+    timeLayout->addLayout(clockRow);
     m_timeOptionFrame = frame("Frame8", QStringLiteral("Time O&ption"), timeLayout);
 }
 
@@ -232,9 +254,11 @@ void MainWindow::arrangeControls() {
     // Tab follows the window from top to bottom, choices first.
     QWidget* previous = m_stampTextEdit;
     for (QWidget* next : std::initializer_list<QWidget*>{
-             m_stampKindBox, m_helpButton, m_fontButton, m_fontColorButton, m_boxColorOption,
+             m_stampKindBox, m_helpButton, m_fontButton, m_sizePointsOption, m_sizePercentOption,
+             m_sizePercentBox, m_fontColorButton, m_boxColorOption,
              m_transparentOption, m_boxColorButton, m_positionBox, m_saveBesideSourceOption,
              m_saveToFolderOption, m_outputFolderEdit, m_outputFolderButton, m_showMillisecondsBox,
+             m_clockCorrectionEdit,
              m_addFilesButton, m_addFolderButton, m_clearListButton, m_loadSamplesButton,
              m_videoListView, m_startStampingButton}) {
         setTabOrder(previous, next);
@@ -258,6 +282,14 @@ void MainWindow::describeControls() {
         {m_helpButton, "Help",
          "Explains which frame rate time stamps need and what the running clocks show"},
         {m_fontButton, "Change Font", "Chooses the font and size of the stamp"},
+        {m_sizePointsOption, "Size in points", "The stamp is as large as the font's size"},
+        {m_sizePercentOption, "Size as a share of the video's height",
+         "The stamp's size follows each video's height, so large and small videos look alike"},
+        {m_sizePercentBox, "Share of the video's height", "How tall the stamp's text is"},
+        {m_clockCorrectionEdit, "Clock correction",
+         "Added to the recording's start that the running clocks count from, for a camera "
+         "whose clock was wrong: -1:00:00 for one an hour ahead, +2:00:00:00 for one two days "
+         "behind"},
         {m_fontColorSwatch, "Font colour", "The colour of the stamp's text"},
         {m_fontColorButton, "Change font colour", "Chooses the colour of the stamp's text"},
         {m_boxColorOption, "This color", "Draws the stamp on a box of the colour beside"},
@@ -305,8 +337,11 @@ void MainWindow::connectHandlers() {
         m_settings.WriteSetting(keys::StampKind, m_stampKindBox->itemText(index));
         refreshStampText(true);
     });
-    connect(m_stampTextEdit, &QPlainTextEdit::textChanged, this,
-            [this] { m_settings.WriteSetting(keys::StampText, m_stampTextEdit->toPlainText()); });
+    connect(m_stampTextEdit, &QPlainTextEdit::textChanged, this, [this] {
+        m_settings.WriteSetting(keys::StampText, m_stampTextEdit->toPlainText());
+        keepOwnText();
+    });
+    connectSizeAndClock();
     connect(m_outputFolderEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_settings.WriteSetting(keys::OutputFolder, text); });
     connect(m_transparentOption, &QRadioButton::toggled, this, [this](bool on) {
@@ -438,9 +473,13 @@ void MainWindow::refreshStampText(bool resetOwnText, const std::optional<QString
                                         : subject                ? subject
                                                                  : m_videoListView->subjectEntry();
     const QString current = m_stampTextEdit->toPlainText();
+    const int kind = m_stampKindBox->currentIndex();
     const QString text =
-        orvelle::StampCombo(m_stampKindBox->currentIndex(), m_showMillisecondsBox->isChecked(),
-                            current, resetOwnText, file, m_reporter);
+        resetOwnText && isOwnTextKind(kind)
+            ? savedOwnText(kind)
+            : orvelle::StampCombo(kind, m_showMillisecondsBox->isChecked(), current, resetOwnText,
+                                  file, m_reporter, QDateTime::currentDateTime(), QLocale(),
+                                  clockCorrectionSeconds());
     if (text != current)
         m_stampTextEdit->setPlainText(text);
 }
@@ -452,6 +491,8 @@ StampOptions MainWindow::readOptions() {
     options.Position = m_positionBox->currentText();
     options.FontName = m_stampTextEdit->font().family();
     options.FontSize = int(roundHalfEven(m_stampTextEdit->font().pointSizeF()));
+    options.FontSizePercent = m_sizePercentOption->isChecked() ? m_sizePercentBox->value() : 0;
+    options.ClockCorrectionSeconds = clockCorrectionSeconds();
     options.StampText = m_stampTextEdit->toPlainText();
     options.StampKind = m_stampKindBox->currentIndex();
     options.ShowMilliseconds = m_showMillisecondsBox->isChecked();

@@ -49,6 +49,7 @@ void MainWindow::fontClicked() {
         font.setPointSizeF(dialog.pointSizeF());
         m_stampTextEdit->setFont(font);
     });
+    click.step(28, [&] { showFontInUse(); });
 }
 
 void MainWindow::chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch) {
@@ -107,7 +108,18 @@ void MainWindow::helpClicked() {
                 "time\") move with the video at any frame rate: each frame shows the moment it was "
                 "recorded, counted from the recording's start that the video file holds (else from "
                 "the file's modified time less the video's length), or the time since the first "
-                "frame; \"Show Milliseconds\" adds the milliseconds.\r\n\r\nQuestions? Please "
+                "frame; \"Show Milliseconds\" adds the milliseconds. \"Clock correction\" "
+                "(\u00b1[D:]HH:MM:SS) is added to the recording's start: -1:00:00 for a camera "
+                "whose clock was an hour ahead.\r\n\r\n\"Your own pattern\" stamps the text "
+                "box with fields in braces: {name}, {stem} (the name without extension), {path}, "
+                "{folder}, {created}, {modified}, {accessed}, {now} (when the file is processed), "
+                "{recorded} (the running date and time from the recording's start), {elapsed} "
+                "(the running time since the first frame), {frame} (the running frame number, "
+                "from 0) and {duration}. A date or time field takes a format after a colon in "
+                "Qt's codes (yyyy, MM, MMM, dd, ddd, HH, hh, mm, ss, zzz, AP; text in single "
+                "quotes); {{ and }} are braces, and the pattern may span lines. Examples: \"CAM 2 "
+                "{recorded:yyyy-MM-dd HH:mm:ss}\", \"{stem} {modified:dd/MM/yyyy}\", "
+                "\"{recorded:d MMMM yyyy h:mm:ss AP}\".\r\n\r\nQuestions? Please "
                 "contact Team Kestrana at ") +
             supportWebPage());
     });

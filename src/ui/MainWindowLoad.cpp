@@ -124,6 +124,7 @@ void MainWindow::Form_Load() {
         choose(m_stampKindBox, m_settings.ReadSetting(keys::StampKind, keys::defaults::StampKind));
     });
     load.step(ShowStampText, [this] { refreshStampText(true); });
+    restoreSizeAndClock(load);
 }
 
 void MainWindow::loadLook(GuardedProcedure& load) {

@@ -3,6 +3,7 @@
 #include "engine/PreviewCommand.h"
 #include "platform/EncoderLocator.h"
 #include "platform/ErrorReporter.h"
+#include "platform/Failure.h"
 
 #include <QEvent>
 #include <QPixmap>
@@ -18,14 +19,34 @@ public:
     void report(const QString&, int, const QString&) override {}
 };
 
+const QString kDescription =
+    QStringLiteral("How the stamp will look on the selected video (the first when none is "
+                   "selected), drawn as the run will draw it");
+
+// What the picture does not say: the font that draws and how tall the text is.
+QString drawnWith(const StampOptions& options, const PreviewPlan& plan) {
+    QString font = QStringLiteral("Font: ") + plan.font.family;
+    if (plan.font.family.compare(options.FontName, Qt::CaseInsensitive) != 0)
+        font += QStringLiteral(" in place of %1, which is not installed or lacks characters of "
+                               "the text")
+                    .arg(options.FontName);
+    if (!plan.font.coversText)
+        font += QStringLiteral("; no installed font has every character of the text");
+    if (!plan.frameHeight)
+        return font + QStringLiteral("\nSize: %1 points").arg(options.FontSize);
+    return font + QStringLiteral("\nSize: %1% of the video's height of %2 pixels, %3 pixels")
+                      .arg(options.FontSizePercent)
+                      .arg(*plan.frameHeight)
+                      .arg(qRound(options.FontSizePercent * *plan.frameHeight / 100));
+}
+
 } // namespace
 
 StampPreview::StampPreview(ReadOptions options, ReadSubject subject, QWidget* parent)
     : QLabel(parent), m_options(std::move(options)), m_subject(std::move(subject)) {
     setObjectName(QStringLiteral("StampPreview"));
     setAccessibleName(QStringLiteral("Stamp preview"));
-    setToolTip(QStringLiteral("How the stamp will look on the selected video (the first when "
-                              "none is selected), drawn as the run will draw it"));
+    setToolTip(kDescription);
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
     // The picture takes what room the window can spare; in the smallest window, none.
@@ -71,13 +92,20 @@ void StampPreview::render() {
     m_changedInPause = false;
     m_pause.start();
     SilentReporter silent;
-    const std::optional<ProcessCommand> command =
-        BuildPreviewCommand(m_options(), m_subject(), {}, silent);
-    if (!command) {
+    const StampOptions options = m_options();
+    std::optional<PreviewPlan> plan;
+    try {
+        plan = BuildPreview(options, m_subject(), {}, silent);
+    } catch (const Failure& failure) {
+        showFailure(QStringLiteral("the pattern cannot be drawn: ") + failure.description());
+        return;
+    }
+    if (!plan) {
         showFailure(encoderMissingMessage());
         return;
     }
-    m_renderer.render(*command);
+    setToolTip(kDescription + QStringLiteral("\n") + drawnWith(options, *plan));
+    m_renderer.render(plan->command);
 }
 
 void StampPreview::showPicture(const QByteArray& ppm) {
