@@ -96,21 +96,19 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildStampTextFrames() {
     m_fontButton = button("PushButton6", QStringLiteral("Change &Font"));
-    m_sizePointsOption = named<QRadioButton>("SizePoints", QStringLiteral("Size in p&oints"));
+    m_sizePointsOption = named<QRadioButton>("SizePoints", QStringLiteral("Si&ze in points"));
     m_sizePointsOption->setChecked(true);
-    m_sizePercentOption = named<QRadioButton>("SizePercent", QStringLiteral("% of &video height:"));
+    m_sizePercentOption = named<QRadioButton>("SizePercent", QStringLiteral("% of video height:"));
     m_sizePercentBox = named<QDoubleSpinBox>("SizePercentBox");
     m_sizePercentBox->setRange(0.1, 100);
     m_sizePercentBox->setDecimals(1);
     m_sizePercentBox->setSingleStep(0.5);
     m_sizePercentBox->setSuffix(QStringLiteral(" %"));
-    auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(m_sizePercentOption);
-    sizeRow->addWidget(m_sizePercentBox);
     auto* fontLayout = new QVBoxLayout;
     fontLayout->addWidget(m_fontButton);
     fontLayout->addWidget(m_sizePointsOption);
-    fontLayout->addLayout(sizeRow);
+    fontLayout->addWidget(m_sizePercentOption);
+    fontLayout->addWidget(m_sizePercentBox);
     m_fontFrame = frame("Frame3", QStringLiteral("Font St&yle and Size"), fontLayout);
 
     m_stampTextEdit = named<QPlainTextEdit>("Text5");
@@ -179,8 +177,8 @@ void MainWindow::buildSaveFrames() {
 
     m_showMillisecondsBox = named<QCheckBox>("Check1", QStringLiteral("Sho&w Milliseconds"));
     m_clockCorrectionEdit = named<QLineEdit>("ClockCorrection");
-    m_clockCorrectionEdit->setPlaceholderText(QStringLiteral("+00:00:00"));
-    auto* clockLabel = new QLabel(QStringLiteral("Clock co&rrection (±[D:]HH:MM:SS):"));
+    m_clockCorrectionEdit->setPlaceholderText(QStringLiteral("\u00b1[D:]HH:MM:SS"));
+    auto* clockLabel = new QLabel(QStringLiteral("Cloc&k correction:"));
     clockLabel->setBuddy(m_clockCorrectionEdit);
     auto* clockRow = new QHBoxLayout;
     clockRow->addWidget(clockLabel);

@@ -98,7 +98,7 @@ enum LoadLine {
     FirstStampKind = 113, // one step per stamp kind of a fixed text, every other line
     RestoreStampKind = 145,
     ShowStampText = 147,
-    FirstRunningKind = 149, // the running kinds that follow the sixteen, likewise
+    FirstRunningKind = 149, // the running kinds and the pattern after the sixteen, likewise
 };
 
 constexpr int kFixedTextKinds = 16;

@@ -131,8 +131,9 @@ void MainWindow::reportMissingFont() {
 }
 
 void MainWindow::showFontInUse() {
+    // Only a face the user chose: the default's stand-in is the system's own likeness.
     const QString chosen = m_stampTextEdit->font().family();
-    if (chosen.isEmpty() || isFontInstalled(chosen)) {
+    if (m_settings.ReadSetting(keys::FontName).isEmpty() || isFontInstalled(chosen)) {
         m_fontButton->setText(QStringLiteral("Change &Font"));
         return;
     }

@@ -81,7 +81,7 @@ void TestMainWindowSettings::emptyStoreOpensWithDefaults() {
              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
                  QStringLiteral("/"));
     QCOMPARE(f.control<QComboBox>("Combo2")->count(), 9);
-    QCOMPARE(f.control<QComboBox>("Combo6")->count(), 19);
+    QCOMPARE(f.control<QComboBox>("Combo6")->count(), 20);
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(!window.windowIcon().isNull());
 }
@@ -315,12 +315,14 @@ void TestMainWindowSettings::helpNote() {
     QVERIFY(note.startsWith(
         QStringLiteral("The frame rate for the videos must be 25 or greater in order for the "
                        "seconds to move at the correct rate.\r\n\r\n")));
-    // A paragraph on the running kinds, then the contact.
+    // A paragraph on the running kinds, one on patterns, then the contact.
     const QStringList paragraphs = note.split(QStringLiteral("\r\n\r\n"));
-    QCOMPARE(paragraphs.size(), 3);
+    QCOMPARE(paragraphs.size(), 4);
     QVERIFY(paragraphs[1].contains(QStringLiteral("\"Elapsed time\"")));
+    QVERIFY(paragraphs[1].contains(QStringLiteral("\"Clock correction\"")));
+    QVERIFY(paragraphs[2].contains(QStringLiteral("{recorded:yyyy-MM-dd HH:mm:ss}")));
     QVERIFY(
-        paragraphs[2].startsWith(QStringLiteral("Questions? Please contact Team Kestrana at ")));
+        paragraphs[3].startsWith(QStringLiteral("Questions? Please contact Team Kestrana at ")));
 }
 
 void TestMainWindowSettings::hoverPointer() {
