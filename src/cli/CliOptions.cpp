@@ -48,9 +48,9 @@ std::optional<int> parseWhole(const QString& text, int low, int high) {
 // Options that take a value, by their name without dashes.
 const QStringList& valueOptions() {
     static const QStringList names = {
-        QStringLiteral("text"),  QStringLiteral("kind"),        QStringLiteral("position"),
-        QStringLiteral("font"),  QStringLiteral("size"),        QStringLiteral("color"),
-        QStringLiteral("box"),   QStringLiteral("out"),         QStringLiteral("jobs"),
+        QStringLiteral("text"),    QStringLiteral("kind"),        QStringLiteral("position"),
+        QStringLiteral("font"),    QStringLiteral("size"),        QStringLiteral("color"),
+        QStringLiteral("box"),     QStringLiteral("out"),         QStringLiteral("jobs"),
         QStringLiteral("preview"), QStringLiteral("clock-offset")};
     return names;
 }

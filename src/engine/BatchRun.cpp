@@ -150,8 +150,7 @@ BatchResult BatchRun::start() {
             folderUsable = !options.SaveToFolder || FolderExists(options.OutputFolder);
         });
         QString patternProblem;
-        run.step(FolderCheck,
-                 [&] { patternProblem = StampPatternProblem(m_host.readOptions()); });
+        run.step(FolderCheck, [&] { patternProblem = StampPatternProblem(m_host.readOptions()); });
         if (!patternProblem.isEmpty())
             m_host.showMessage(QStringLiteral("The pattern cannot be drawn: ") + patternProblem +
                                QLatin1Char('.'));

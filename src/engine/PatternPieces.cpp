@@ -25,8 +25,8 @@ QString durationText(const PatternSubject& subject, const std::optional<QString>
                      bool milliseconds, const QLocale& locale) {
     if (!subject.lengthMs)
         throw Failure(QStringLiteral("The length of %1 is not known.").arg(subject.path));
-    const QList<ClockPiece> pieces = format ? timePieces(*format, true)
-                                            : clockPieces(ClockFace::Elapsed, milliseconds, locale);
+    const QList<ClockPiece> pieces =
+        format ? timePieces(*format, true) : clockPieces(ClockFace::Elapsed, milliseconds, locale);
     return RunningClock(pieces, locale).textAt(*subject.lengthMs);
 }
 

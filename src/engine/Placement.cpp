@@ -14,10 +14,14 @@ struct Place {
 };
 
 constexpr Place kPlaces[] = {
-    {"Upper-left", "", ""},           {"Upper-right", "right", ""},
-    {"Lower-left", "", "bottom"},     {"Lower-right", "right", "bottom"},
-    {"Center-top", "middle", ""},     {"Center-left", "", "middle"},
-    {"Center-right", "right", "middle"}, {"Center-bottom", "middle", "bottom"},
+    {"Upper-left", "", ""},
+    {"Upper-right", "right", ""},
+    {"Lower-left", "", "bottom"},
+    {"Lower-right", "right", "bottom"},
+    {"Center-top", "middle", ""},
+    {"Center-left", "", "middle"},
+    {"Center-right", "right", "middle"},
+    {"Center-bottom", "middle", "bottom"},
     {"Center", "middle", "middle"},
 };
 

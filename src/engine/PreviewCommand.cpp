@@ -28,8 +28,8 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
         throw Failure(problem);
     StampOptions options = chosen;
     options.StampText = StampCombo(options.StampKind, options.ShowMilliseconds, options.StampText,
-                                   false, source, reporter, QDateTime::currentDateTime(),
-                                   QLocale(), options.ClockCorrectionSeconds);
+                                   false, source, reporter, QDateTime::currentDateTime(), QLocale(),
+                                   options.ClockCorrectionSeconds);
     const StampRunConstants run{encoder,
                                 PlacementText(options.Position, StampLineCount(options.StampText)),
                                 EscapeFontFile(FontFileFor(options.FontName)), options.FontSize};

@@ -98,8 +98,8 @@ RunningClock::RunningClock(ClockFace face, bool milliseconds, const QLocale& loc
                            const QDateTime& start, std::optional<qint64> lengthMs)
     : RunningClock(clockPieces(face, milliseconds, locale), locale, start, lengthMs) {}
 
-RunningClock::RunningClock(QList<ClockPiece> pieces, const QLocale& locale,
-                           const QDateTime& start, std::optional<qint64> lengthMs)
+RunningClock::RunningClock(QList<ClockPiece> pieces, const QLocale& locale, const QDateTime& start,
+                           std::optional<qint64> lengthMs)
     : m_pieces(std::move(pieces)), m_locale(locale) {
     if (!readsRecordingClock(m_pieces)) {
         addSpan({});

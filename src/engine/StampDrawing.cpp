@@ -30,8 +30,8 @@ StampDrawing patternDrawing(const StampOptions& options, const QString& source,
     if (!pattern.ok())
         throw Failure(pattern.problem);
     const std::optional<qint64> length = lengthMsOf(media);
-    const QList<ClockPiece> pieces = patternPieces(pattern, patternSubjectOf(source, length),
-                                                   options.ShowMilliseconds, locale);
+    const QList<ClockPiece> pieces =
+        patternPieces(pattern, patternSubjectOf(source, length), options.ShowMilliseconds, locale);
     const bool fixed = std::all_of(pieces.begin(), pieces.end(), [](const ClockPiece& piece) {
         return piece.kind == ClockPiece::Text;
     });
@@ -46,8 +46,8 @@ StampDrawing patternDrawing(const StampOptions& options, const QString& source,
     return clockDrawing(RunningClock(pieces, locale, *start, length));
 }
 
-StampDrawing drawingOf(const StampOptions& options, const QString& source,
-                       const MediaFacts& media, const QLocale& locale) {
+StampDrawing drawingOf(const StampOptions& options, const QString& source, const MediaFacts& media,
+                       const QLocale& locale) {
     if (options.StampKind == kPatternKind)
         return patternDrawing(options, source, media, locale);
     if (const std::optional<ClockFace> face = clockFaceOf(options.StampKind))

@@ -41,7 +41,8 @@ QString formatProblem(const QString& format, FormatScope scope, const QString& n
         }
         if (quoted || !c.isLetter())
             continue;
-        if (c.toLower() == QLatin1Char('p') && i > 0 && format.at(i - 1).toLower() == QLatin1Char('a'))
+        if (c.toLower() == QLatin1Char('p') && i > 0 &&
+            format.at(i - 1).toLower() == QLatin1Char('a'))
             continue;
         if (timeCodes.contains(c))
             continue;
@@ -94,10 +95,10 @@ qsizetype fieldEnd(const QString& pattern, qsizetype open) {
 
 const QStringList& patternFieldNames() {
     static const QStringList names = {
-        QStringLiteral("name"),     QStringLiteral("stem"),     QStringLiteral("path"),
-        QStringLiteral("folder"),   QStringLiteral("created"),  QStringLiteral("modified"),
-        QStringLiteral("accessed"), QStringLiteral("now"),      QStringLiteral("recorded"),
-        QStringLiteral("elapsed"),  QStringLiteral("frame"),    QStringLiteral("duration")};
+        QStringLiteral("name"),     QStringLiteral("stem"),    QStringLiteral("path"),
+        QStringLiteral("folder"),   QStringLiteral("created"), QStringLiteral("modified"),
+        QStringLiteral("accessed"), QStringLiteral("now"),     QStringLiteral("recorded"),
+        QStringLiteral("elapsed"),  QStringLiteral("frame"),   QStringLiteral("duration")};
     return names;
 }
 

@@ -10,11 +10,11 @@ namespace orvelle {
 
 // The fields a pattern of one's own can hold, in braces.
 enum class PatternField {
-    Name,     // the file's name
-    Stem,     // the name without its extension
-    Path,     // the full path
-    Folder,   // the folder the file is in
-    Created,  // the file's times
+    Name,    // the file's name
+    Stem,    // the name without its extension
+    Path,    // the full path
+    Folder,  // the folder the file is in
+    Created, // the file's times
     Modified,
     Accessed,
     Now,      // when the file is processed

@@ -29,10 +29,11 @@ std::optional<ClockFace> clockFaceOf(int kind);
 
 // What the stamp text box holds once the kind is resolved for `subject` (a listed file, or
 // nothing when the list is empty). `current` is what the box holds now: the user's own
-// text or pattern, which a pattern kind leaves as it is (the preview draws it resolved). A file-based kind first shows its placeholder, which stays when the final text
-// cannot be had; that failure is reported. A running kind shows its first frame's text,
-// with milliseconds when `showMilliseconds` is set, counted from the recording's start
-// corrected by `clockCorrectionSeconds`.
+// text or pattern, which a pattern kind leaves as it is (the preview draws it resolved). A
+// file-based kind first shows its placeholder, which stays when the final text cannot be had; that
+// failure is reported. A running kind shows its first frame's text, with milliseconds when
+// `showMilliseconds` is set, counted from the recording's start corrected by
+// `clockCorrectionSeconds`.
 QString StampCombo(int kind, bool showMilliseconds, const QString& current, bool resetOwnText,
                    const std::optional<QString>& subject, ErrorReporter& reporter,
                    const QDateTime& now = QDateTime::currentDateTime(),

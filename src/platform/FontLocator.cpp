@@ -98,7 +98,8 @@ int editDistance(const QString& a, const QString& b) {
         for (qsizetype j = 1; j <= b.size(); ++j) {
             const int above = row[size_t(j)];
             const bool same = a.at(i - 1).toLower() == b.at(j - 1).toLower();
-            row[size_t(j)] = std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + (same ? 0 : 1)});
+            row[size_t(j)] =
+                std::min({above + 1, row[size_t(j - 1)] + 1, diagonal + (same ? 0 : 1)});
             diagonal = above;
         }
     }

@@ -16,8 +16,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -252,13 +252,14 @@ void MainWindow::arrangeControls() {
     // Tab follows the window from top to bottom, choices first.
     QWidget* previous = m_stampTextEdit;
     for (QWidget* next : std::initializer_list<QWidget*>{
-             m_stampKindBox, m_helpButton, m_fontButton, m_sizePointsOption, m_sizePercentOption,
-             m_sizePercentBox, m_fontColorButton, m_boxColorOption,
-             m_transparentOption, m_boxColorButton, m_positionBox, m_saveBesideSourceOption,
-             m_saveToFolderOption, m_outputFolderEdit, m_outputFolderButton, m_showMillisecondsBox,
-             m_clockCorrectionEdit,
-             m_addFilesButton, m_addFolderButton, m_clearListButton, m_loadSamplesButton,
-             m_videoListView, m_startStampingButton}) {
+             m_stampKindBox,        m_helpButton,          m_fontButton,
+             m_sizePointsOption,    m_sizePercentOption,   m_sizePercentBox,
+             m_fontColorButton,     m_boxColorOption,      m_transparentOption,
+             m_boxColorButton,      m_positionBox,         m_saveBesideSourceOption,
+             m_saveToFolderOption,  m_outputFolderEdit,    m_outputFolderButton,
+             m_showMillisecondsBox, m_clockCorrectionEdit, m_addFilesButton,
+             m_addFolderButton,     m_clearListButton,     m_loadSamplesButton,
+             m_videoListView,       m_startStampingButton}) {
         setTabOrder(previous, next);
         previous = next;
     }

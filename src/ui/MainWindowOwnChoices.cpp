@@ -33,7 +33,8 @@ enum LoadLine { RestoreSize = 190, RestoreClockCorrection = 192, CheckFont = 194
 void MainWindow::connectSizeAndClock() {
     connect(m_sizePercentOption, &QRadioButton::toggled, this, [this](bool on) {
         m_sizePercentBox->setEnabled(on);
-        m_settings.WriteSetting(keys::SizeInPercent, on ? QStringLiteral("1") : QStringLiteral("0"));
+        m_settings.WriteSetting(keys::SizeInPercent,
+                                on ? QStringLiteral("1") : QStringLiteral("0"));
         m_stampPreview->refresh();
     });
     connect(m_sizePercentBox, &QDoubleSpinBox::valueChanged, this, [this](double percent) {
@@ -52,7 +53,8 @@ void MainWindow::connectSizeAndClock() {
             refreshStampText(false);
         m_stampPreview->refresh();
     });
-    connect(m_stampKindBox, &QComboBox::currentIndexChanged, this, [this] { markPatternProblem(); });
+    connect(m_stampKindBox, &QComboBox::currentIndexChanged, this,
+            [this] { markPatternProblem(); });
 }
 
 void MainWindow::restoreSizeAndClock(GuardedProcedure& load) {
@@ -75,8 +77,8 @@ void MainWindow::restoreSizeAndClock(GuardedProcedure& load) {
 }
 
 qint64 MainWindow::clockCorrectionSeconds() const {
-    return parseClockCorrection(m_settings.ReadSetting(keys::ClockCorrection,
-                                                       keys::defaults::ClockCorrection))
+    return parseClockCorrection(
+               m_settings.ReadSetting(keys::ClockCorrection, keys::defaults::ClockCorrection))
         .value_or(0);
 }
 

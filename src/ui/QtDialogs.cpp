@@ -1,10 +1,10 @@
 #include "ui/QtDialogs.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QCheckBox>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QInputDialog>

@@ -91,11 +91,10 @@ void TestCli::wrongUsage_data() {
     QTest::newRow("kind too large")
         << QStringList{QStringLiteral("--kind"), QStringLiteral("20"), QStringLiteral("a.mp4")}
         << "--kind";
-    QTest::newRow("unknown field") << QStringList{QStringLiteral("--kind"), QStringLiteral("19"),
-                                                  QStringLiteral("--text"),
-                                                  QStringLiteral("CAM {camera}"),
-                                                  QStringLiteral("a.mp4")}
-                                   << "{camera} is no field";
+    QTest::newRow("unknown field")
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("19"), QStringLiteral("--text"),
+                       QStringLiteral("CAM {camera}"), QStringLiteral("a.mp4")}
+        << "{camera} is no field";
     QTest::newRow("bad format") << QStringList{QStringLiteral("--kind=19"),
                                                QStringLiteral("--text={modified:yyyy-QQ}"),
                                                QStringLiteral("a.mp4")}
@@ -162,16 +161,15 @@ void TestCli::help() {
 void TestCli::coloursKeepTheirChannels() {
     // Channels that differ: red-green-blue read in another order gives another text.
     clip(QStringLiteral("a.mp4"));
-    Finished finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--color=FF0000"),
-                                QStringLiteral("--box"), QStringLiteral("00A0FF"),
-                                QStringLiteral("a.mp4")});
+    Finished finished =
+        runCli({QStringLiteral("--dry-run"), QStringLiteral("--color=FF0000"),
+                QStringLiteral("--box"), QStringLiteral("00A0FF"), QStringLiteral("a.mp4")});
     QCOMPARE(finished.code, 0);
-    QVERIFY2(finished.out.contains(
-                 QStringLiteral(":fontcolor=0xFF0000:boxcolor=0x00A0FF@1:box=1")),
+    QVERIFY2(finished.out.contains(QStringLiteral(":fontcolor=0xFF0000:boxcolor=0x00A0FF@1:box=1")),
              qPrintable(finished.out));
-    finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--box"),
-                       QStringLiteral("00A0FF"), QStringLiteral("--no-box"),
-                       QStringLiteral("a.mp4")});
+    finished =
+        runCli({QStringLiteral("--dry-run"), QStringLiteral("--box"), QStringLiteral("00A0FF"),
+                QStringLiteral("--no-box"), QStringLiteral("a.mp4")});
     QCOMPARE(finished.code, 0);
     QVERIFY2(!finished.out.contains(QStringLiteral("box=1")), qPrintable(finished.out));
 }
@@ -408,9 +406,9 @@ void TestCli::savedChoicesAreTheDefaults() {
     clip(QStringLiteral("a.mp4"));
     Finished finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("a.mp4")});
     QCOMPARE(finished.code, 0);
-    QVERIFY2(finished.out.contains(
-                 QStringLiteral(":text=a.mp4:rate=25:x=max(0\\,(w-tw)/2):y=max(0\\,h/2-2*lh/2):fontsize=30:"
-                                "fontcolor=0xFF0000:boxcolor=0xFFFFFF@1:box=1")),
+    QVERIFY2(finished.out.contains(QStringLiteral(
+                 ":text=a.mp4:rate=25:x=max(0\\,(w-tw)/2):y=max(0\\,h/2-2*lh/2):fontsize=30:"
+                 "fontcolor=0xFF0000:boxcolor=0xFFFFFF@1:box=1")),
              qPrintable(finished.out));
     finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--position"),
                        QStringLiteral("Upper-left"), QStringLiteral("--kind"), QStringLiteral("0"),

@@ -43,7 +43,8 @@ QDateTime berlin(int year, int month, int day, int hour, int minute, int second,
 // fields replaced one by one, then the doubled braces.
 QString patternText(const QString& pattern, const QLocale& locale, const QDateTime& moment,
                     qint64 elapsedMs, int frame) {
-    static const QRegularExpression field(QStringLiteral("\\{(recorded|elapsed|frame)(?::([^}]*))?\\}"));
+    static const QRegularExpression field(
+        QStringLiteral("\\{(recorded|elapsed|frame)(?::([^}]*))?\\}"));
     QString text;
     qsizetype at = 0;
     for (const QRegularExpressionMatch& match : field.globalMatch(pattern)) {
@@ -159,18 +160,19 @@ void TestClockStamp::framesShowTheClock_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("milliseconds");
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("pattern"); // for the pattern kind
+    QTest::addColumn<QString>("pattern");   // for the pattern kind
     QTest::addColumn<qint64>("correction"); // seconds added to the recording's start
 
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
     QTest::newRow("creation_time tag, noon on a 12-hour clock")
         << "mp4"
-        << "25" << 40 << "2021-08-31T09:59:59Z" << QDateTime() << kRunningTime << false << us << QString() << qint64(0);
+        << "25" << 40 << "2021-08-31T09:59:59Z" << QDateTime() << kRunningTime << false << us
+        << QString() << qint64(0);
     QTest::newRow("modified less duration, 24-hour clock")
         << "y4m"
-        << "25" << 40 << "" << berlin(2021, 8, 31, 14, 6, 0, 600) << kRunningTime << false
-        << german << QString() << qint64(0);
+        << "25" << 40 << "" << berlin(2021, 8, 31, 14, 6, 0, 600) << kRunningTime << false << german
+        << QString() << qint64(0);
     QTest::newRow("crossing midnight, the date changes")
         << "y4m"
         << "25" << 40 << "" << berlin(2021, 9, 1, 0, 0, 0, 800) << kRunningDateAndTime << false
@@ -206,8 +208,7 @@ void TestClockStamp::framesShowTheClock_data() {
         << "y4m"
         << "25" << 24 << ""
         << QDateTime(QDate(2021, 10, 31), QTime(1, 0, 0, 500), Qt::UTC).toLocalTime() << kPattern
-        << false << german << QStringLiteral("{recorded:dd. MMM yyyy HH:mm:ss}")
-        << qint64(0);
+        << false << german << QStringLiteral("{recorded:dd. MMM yyyy HH:mm:ss}") << qint64(0);
     QTest::newRow("pattern with a clock an hour and a day ahead")
         << "mp4"
         << "25" << 40 << "2021-08-31T22:59:59Z" << QDateTime() << kPattern << false << german

@@ -39,14 +39,13 @@ void TestStampCommand::placement_data() {
     QTest::newRow("Upper-left") << "Upper-left" << 1 << "";
     QTest::newRow("Upper-right") << "Upper-right" << 1 << ":x=max(0\\,w-tw)";
     QTest::newRow("Lower-left") << "Lower-left" << 1 << ":y=max(0\\,h-1*lh)";
-    QTest::newRow("Lower-right") << "Lower-right" << 1
-                                 << ":x=max(0\\,w-tw):y=max(0\\,h-1*lh)";
+    QTest::newRow("Lower-right") << "Lower-right" << 1 << ":x=max(0\\,w-tw):y=max(0\\,h-1*lh)";
     QTest::newRow("Center-top") << "Center-top" << 1 << ":x=max(0\\,(w-tw)/2)";
     QTest::newRow("Center-left") << "Center-left" << 1 << ":y=max(0\\,h/2-2*lh/2)";
     QTest::newRow("Center-right") << "Center-right" << 1
                                   << ":x=max(0\\,w-tw):y=max(0\\,h/2-2*lh/2)";
-    QTest::newRow("Center-bottom") << "Center-bottom" << 1
-                                   << ":x=max(0\\,(w-tw)/2):y=max(0\\,h-1*lh)";
+    QTest::newRow("Center-bottom")
+        << "Center-bottom" << 1 << ":x=max(0\\,(w-tw)/2):y=max(0\\,h-1*lh)";
     QTest::newRow("Center") << "Center" << 1 << ":x=max(0\\,(w-tw)/2):y=max(0\\,h/2-2*lh/2)";
     // A block of lines keeps its last line's foot on the bottom edge, its middle where one
     // line's is.
@@ -159,9 +158,9 @@ void TestStampCommand::fourForms_data() {
     QTest::addColumn<int>("background");
     QTest::addColumn<QString>("expected");
     const QString start = QStringLiteral("/usr/bin/ffmpeg -nostdin -loglevel error -y -i ");
-    const QString filter = QStringLiteral(
-        "'yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:"
-        "x=max(0\\,w-tw):y=max(0\\,h-1*lh):fontsize=24:fontcolor=0xFFFFFF");
+    const QString filter =
+        QStringLiteral("'yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:"
+                       "x=max(0\\,w-tw):y=max(0\\,h-1*lh):fontsize=24:fontcolor=0xFFFFFF");
     const QString box = QStringLiteral(":boxcolor=0x000000@1:box=1");
     const QString timing = QStringLiteral("' -fps_mode passthrough ");
     QTest::newRow("mp4 transparent")
@@ -190,9 +189,9 @@ void TestStampCommand::fourForms() {
     const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"),
                                 PlacementText(QStringLiteral("Lower-right")),
                                 EscapeFontFile(QStringLiteral("/f/Arial.ttf")), 24};
-    const ProcessCommand command =
-        BuildStampCommand(run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}, {}}},
-                          QStringLiteral("25"), {OutputPathFor(source, false, {}), {}, false});
+    const ProcessCommand command = BuildStampCommand(
+        run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}, {}}},
+        QStringLiteral("25"), {OutputPathFor(source, false, {}), {}, false});
     QTEST(ShellCommandLine(command), "expected");
 }
 
@@ -202,8 +201,8 @@ void TestStampCommand::argumentsStandAsBuilt() {
                                 EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
     const QString source = QStringLiteral("/v/-odd \"name\".mp4");
     const ProcessCommand command = BuildStampCommand(
-        run, source, options, {{EscapeStampText(QStringLiteral("x")), {}, {}}}, QStringLiteral("25"),
-        {QStringLiteral("/o/out"), QStringLiteral("matroska"), true});
+        run, source, options, {{EscapeStampText(QStringLiteral("x")), {}, {}}},
+        QStringLiteral("25"), {QStringLiteral("/o/out"), QStringLiteral("matroska"), true});
     QCOMPARE(command.program, QStringLiteral("/usr/bin/ffmpeg"));
     QCOMPARE(command.arguments.mid(4, 2), (QStringList{QStringLiteral("-i"), source}));
     QVERIFY(command.arguments.at(9).contains(QStringLiteral(":rate=25:fontsize=24")));

@@ -54,27 +54,36 @@ void TestStampPattern::initTestCase() {
 void TestStampPattern::fixedFields_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("literal text only") << "CAM 2" << "CAM 2";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("literal text only") << "CAM 2"
+                                       << "CAM 2";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("name, stem, folder, path")
         << "{name}|{stem}|{folder}|{path}"
         << "holiday.final.mp4|holiday.final|/clips/cam 2/|/clips/cam 2/holiday.final.mp4";
     QTest::newRow("braces doubled") << "{{name}} }}{{ {{{name}}}"
                                     << "{name} }{ {holiday.final.mp4}";
-    QTest::newRow("lines") << "CAM 2\n{stem}\n\nend" << "CAM 2\nholiday.final\n\nend";
-    QTest::newRow("ISO date of the modified time")
-        << "{modified:yyyy-MM-dd HH:mm:ss}" << "2024-05-01 14:05:33";
+    QTest::newRow("lines") << "CAM 2\n{stem}\n\nend"
+                           << "CAM 2\nholiday.final\n\nend";
+    QTest::newRow("ISO date of the modified time") << "{modified:yyyy-MM-dd HH:mm:ss}"
+                                                   << "2024-05-01 14:05:33";
     QTest::newRow("a format with quoted text and a brace")
-        << "{created:'on' d MMMM yyyy 'at}' h:mm AP}" << "on 1 May 2024 at} 10:20 AM";
-    QTest::newRow("without a format: as the kind does") << "{modified}" << "2:05:33 5/1/2024";
-    QTest::newRow("accessed just after midnight")
-        << "{accessed:ddd dd.MM.yy HH:mm:ss}" << "Thu 02.05.24 00:00:01";
-    QTest::newRow("now without a format") << "{now}" << "12/24/2024 6:00:00 PM";
-    QTest::newRow("duration") << "{duration}" << "01:02:05";
+        << "{created:'on' d MMMM yyyy 'at}' h:mm AP}"
+        << "on 1 May 2024 at} 10:20 AM";
+    QTest::newRow("without a format: as the kind does") << "{modified}"
+                                                        << "2:05:33 5/1/2024";
+    QTest::newRow("accessed just after midnight") << "{accessed:ddd dd.MM.yy HH:mm:ss}"
+                                                  << "Thu 02.05.24 00:00:01";
+    QTest::newRow("now without a format") << "{now}"
+                                          << "12/24/2024 6:00:00 PM";
+    QTest::newRow("duration") << "{duration}"
+                              << "01:02:05";
     QTest::newRow("duration with a format") << "{duration:H'h' mm'm' ss.zzz's'}"
                                             << "1h 02m 05.250s";
-    QTest::newRow("spaces around the name") << "{ stem }" << "holiday.final";
-    QTest::newRow("a non-Latin text") << "カメラ {stem}" << "カメラ holiday.final";
+    QTest::newRow("spaces around the name") << "{ stem }"
+                                            << "holiday.final";
+    QTest::newRow("a non-Latin text") << "カメラ {stem}"
+                                      << "カメラ holiday.final";
 }
 
 void TestStampPattern::fixedFields() {
@@ -90,20 +99,30 @@ void TestStampPattern::problems_data() {
     QTest::addColumn<QString>("problem");
     QTest::addColumn<int>("at");
     QTest::addColumn<int>("length");
-    QTest::newRow("unknown field") << "CAM {camera} 2" << "{camera} is no field" << 4 << 8;
-    QTest::newRow("field in another letter case") << "{Name}" << "{Name} is no field" << 0 << 6;
-    QTest::newRow("an open brace") << "CAM {name" << "a { without its }" << 4 << 1;
-    QTest::newRow("a field does not span lines") << "{name\n}" << "a { without its }" << 0 << 1;
-    QTest::newRow("a lone closing brace") << "a } b" << "a } without its {" << 2 << 1;
+    QTest::newRow("unknown field") << "CAM {camera} 2"
+                                   << "{camera} is no field" << 4 << 8;
+    QTest::newRow("field in another letter case") << "{Name}"
+                                                  << "{Name} is no field" << 0 << 6;
+    QTest::newRow("an open brace") << "CAM {name"
+                                   << "a { without its }" << 4 << 1;
+    QTest::newRow("a field does not span lines") << "{name\n}"
+                                                 << "a { without its }" << 0 << 1;
+    QTest::newRow("a lone closing brace") << "a } b"
+                                          << "a } without its {" << 2 << 1;
     QTest::newRow("a letter that is no code")
-        << "{modified:yyyy-QQ}" << "has \"Q\", which is no date or time code" << 0 << 18;
-    QTest::newRow("an empty format") << "x{modified:}" << "has an empty format" << 1 << 11;
-    QTest::newRow("a quote left open") << "{now:HH 'h}" << "a { without its }" << 0 << 1;
-    QTest::newRow("a format on a name") << "{name:yyyy}" << "{name} takes no format" << 0 << 11;
-    QTest::newRow("a date in a length of time")
-        << "{elapsed:dd HH:mm}" << "a length of time has no date" << 0 << 18;
+        << "{modified:yyyy-QQ}"
+        << "has \"Q\", which is no date or time code" << 0 << 18;
+    QTest::newRow("an empty format") << "x{modified:}"
+                                     << "has an empty format" << 1 << 11;
+    QTest::newRow("a quote left open") << "{now:HH 'h}"
+                                       << "a { without its }" << 0 << 1;
+    QTest::newRow("a format on a name") << "{name:yyyy}"
+                                        << "{name} takes no format" << 0 << 11;
+    QTest::newRow("a date in a length of time") << "{elapsed:dd HH:mm}"
+                                                << "a length of time has no date" << 0 << 18;
     QTest::newRow("AM/PM in a length of time")
-        << "{duration:h AP}" << "a length of time has no date or AM/PM" << 0 << 15;
+        << "{duration:h AP}"
+        << "a length of time has no date or AM/PM" << 0 << 15;
 }
 
 void TestStampPattern::problems() {
@@ -131,9 +150,8 @@ void TestStampPattern::runningFieldsRun() {
     QCOMPARE(pieces.count(ClockPiece{ClockPiece::Hours, {}, 2, true}), 1);
     QCOMPARE(pieces.last(), (ClockPiece{ClockPiece::Frame, {}, 1}));
     // Without the recording's clock nothing needs the recording's start.
-    QVERIFY(!readsRecordingClock(
-        patternPieces(parseStampPattern(QStringLiteral("{elapsed:mm:ss} {frame}")), subject(),
-                      false, us)));
+    QVERIFY(!readsRecordingClock(patternPieces(
+        parseStampPattern(QStringLiteral("{elapsed:mm:ss} {frame}")), subject(), false, us)));
 }
 
 void TestStampPattern::missingFileIsAFailure() {

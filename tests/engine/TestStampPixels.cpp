@@ -122,8 +122,8 @@ void TestStampPixels::shareOfTheHeightLooksAlike() {
 void TestStampPixels::everyCharacterIsDrawn() {
     // The chosen face has no Japanese; the stamp must equal the text drawn in a font that has.
     QProcess list;
-    list.start(QStringLiteral("fc-list"), {QStringLiteral(":charset=65e5 672c"),
-                                           QStringLiteral("file")});
+    list.start(QStringLiteral("fc-list"),
+               {QStringLiteral(":charset=65e5 672c"), QStringLiteral("file")});
     QVERIFY(list.waitForFinished(20000));
     QStringList covering;
     for (const QString& line :
@@ -142,9 +142,9 @@ void TestStampPixels::everyCharacterIsDrawn() {
     StampRunConstants run{test::encoderPath(), PlacementText(options.Position), {}, 24};
     const auto drawnIn = [&](const QString& fontFile) {
         run.escapedFontFile = EscapeFontFile(fontFile);
-        return test::decodeFrame(
-            clip, StampFilter(run, options, {{EscapeStampText(options.StampText), {}, {}}},
-                              QStringLiteral("25")));
+        return test::decodeFrame(clip, StampFilter(run, options,
+                                                   {{EscapeStampText(options.StampText), {}, {}}},
+                                                   QStringLiteral("25")));
     };
     QCOMPARE(stamped, drawnIn(drawing.font.file));
     // The chosen face alone draws empty boxes: another picture.

@@ -139,10 +139,10 @@ void TestKeyboard::tabReachesEveryControlInOrder() {
     QStringList expected;
     // The share of the height is no stop while the size is in points.
     for (const char* name :
-         {"Text5", "Combo6", "PushButton11", "PushButton6", "SizePoints", "PushButton10",
-          "Option2", "PushButton5", "Combo2", "Option9", "Text1", "PushButton4", "Check1",
-          "ClockCorrection", "PushButton1", "PushButton3", "PushButton7", "PushButton8",
-          "ListView1", "PushButton2"})
+         {"Text5",        "Combo6",      "PushButton11", "PushButton6",     "SizePoints",
+          "PushButton10", "Option2",     "PushButton5",  "Combo2",          "Option9",
+          "Text1",        "PushButton4", "Check1",       "ClockCorrection", "PushButton1",
+          "PushButton3",  "PushButton7", "PushButton8",  "ListView1",       "PushButton2"})
         expected.append(stop(QLatin1String(name)));
     control<QPlainTextEdit>("Text5")->setFocus();
     QStringList visited;
