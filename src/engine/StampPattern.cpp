@@ -25,7 +25,7 @@ FormatScope scopeOf(PatternField field) {
 
 // Why a format cannot be drawn, or nothing. Letters outside quotes must be codes: Qt would
 // write any other letter as it stands, which is rarely what was meant.
-QString formatProblem(const QString& format, FormatScope scope, const QString& name) {
+QString formatProblem(const QString& format, FormatScope scope, bool running, const QString& name) {
     if (scope == FormatScope::None)
         return QStringLiteral("{%1} takes no format").arg(name);
     if (format.isEmpty())
@@ -44,6 +44,10 @@ QString formatProblem(const QString& format, FormatScope scope, const QString& n
         if (c.toLower() == QLatin1Char('p') && i > 0 &&
             format.at(i - 1).toLower() == QLatin1Char('a'))
             continue;
+        if (c == QLatin1Char('t') && running)
+            return QStringLiteral("the format of {%1} has \"t\": a running clock shows no time "
+                                  "zone")
+                .arg(name);
         if (timeCodes.contains(c))
             continue;
         if (dateCodes.contains(c)) {
@@ -143,7 +147,8 @@ ParsedPattern parseStampPattern(const QString& pattern) {
         PatternPart part{{}, PatternField(index), std::nullopt};
         if (colon >= 0) {
             part.format = inside.mid(colon + 1);
-            const QString problem = formatProblem(*part.format, scopeOf(*part.field), name);
+            const QString problem = formatProblem(*part.format, scopeOf(*part.field),
+                                                  isRunningField(*part.field), name);
             if (!problem.isEmpty())
                 return failed(problem, i, end - i + 1);
         }

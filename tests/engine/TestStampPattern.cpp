@@ -82,6 +82,8 @@ void TestStampPattern::fixedFields_data() {
                                             << "1h 02m 05.250s";
     QTest::newRow("spaces around the name") << "{ stem }"
                                             << "holiday.final";
+    QTest::newRow("a time zone on a fixed time") << "{modified:HH:mm t}"
+                                                 << "14:05 CEST";
     QTest::newRow("a non-Latin text") << "カメラ {stem}"
                                       << "カメラ holiday.final";
 }
@@ -120,6 +122,9 @@ void TestStampPattern::problems_data() {
                                         << "{name} takes no format" << 0 << 11;
     QTest::newRow("a date in a length of time") << "{elapsed:dd HH:mm}"
                                                 << "a length of time has no date" << 0 << 18;
+    QTest::newRow("a time zone on a running clock")
+        << "{recorded:HH:mm t}"
+        << "a running clock shows no time zone" << 0 << 18;
     QTest::newRow("AM/PM in a length of time")
         << "{duration:h AP}"
         << "a length of time has no date or AM/PM" << 0 << 15;
