@@ -1,6 +1,6 @@
 #include "engine/RecordingStart.h"
 
-#include <QFileInfo>
+#include "platform/FileTimes.h"
 
 #include <cmath>
 
@@ -27,12 +27,11 @@ std::optional<QDateTime> RecordingStart(const MediaFacts& media, const QDateTime
 
 std::optional<QDateTime> recordingStartOf(const QString& path, const MediaFacts& media,
                                           qint64 clockCorrectionSeconds) {
-    const QFileInfo file(path);
-    if (!file.exists())
+    // The system's own times: a file can be modified at the epoch, which Qt reads as unknown.
+    const std::optional<PreciseFileTimes> file = preciseFileTimes(path);
+    if (!file)
         return std::nullopt;
-    const QDateTime birth = file.birthTime();
-    const std::optional<QDateTime> start =
-        RecordingStart(media, file.lastModified(), birth.isValid() ? birth : file.lastModified());
+    const std::optional<QDateTime> start = RecordingStart(media, file->modified, file->created);
     if (!start)
         return std::nullopt;
     return start->addSecs(clockCorrectionSeconds);

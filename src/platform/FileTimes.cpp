@@ -15,7 +15,14 @@ struct SystemTimes {
     std::optional<qint64> born;
     qint64 modified = 0;
     qint64 accessed = 0;
+    // The same to the millisecond.
+    std::optional<qint64> bornMs;
+    qint64 modifiedMs = 0;
 };
+
+qint64 millisecondsOf(const statx_timestamp& time) {
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
 
 std::optional<SystemTimes> systemTimes(const QString& path) {
     if (path.isEmpty())
@@ -25,9 +32,12 @@ std::optional<SystemTimes> systemTimes(const QString& path) {
     if (statx(AT_FDCWD, name.constData(), 0, STATX_BTIME | STATX_MTIME | STATX_ATIME, &info) != 0)
         return std::nullopt;
     SystemTimes times;
-    if (info.stx_mask & STATX_BTIME)
+    if (info.stx_mask & STATX_BTIME) {
         times.born = info.stx_btime.tv_sec;
+        times.bornMs = millisecondsOf(info.stx_btime);
+    }
     times.modified = info.stx_mtime.tv_sec;
+    times.modifiedMs = millisecondsOf(info.stx_mtime);
     times.accessed = info.stx_atime.tv_sec;
     return times;
 }
@@ -54,6 +64,15 @@ std::optional<QDateTime> GetFileDateModified(const QString& path) {
 std::optional<QDateTime> GetFileDateAccessed(const QString& path) {
     const auto times = systemTimes(path);
     return times ? std::optional(localTime(times->accessed)) : std::nullopt;
+}
+
+std::optional<PreciseFileTimes> preciseFileTimes(const QString& path) {
+    const auto times = systemTimes(path);
+    if (!times)
+        return std::nullopt;
+    return PreciseFileTimes{
+        QDateTime::fromMSecsSinceEpoch(times->modifiedMs).toLocalTime(),
+        QDateTime::fromMSecsSinceEpoch(times->bornMs.value_or(times->modifiedMs)).toLocalTime()};
 }
 
 } // namespace orvelle

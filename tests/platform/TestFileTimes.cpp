@@ -113,6 +113,8 @@ void TestFileTimes::timesAtTheEdges() {
     QCOMPARE(modified->toSecsSinceEpoch(), seconds);
     QCOMPARE(*modified, expected);
     QCOMPARE(GetFileDateAccessed(path)->toSecsSinceEpoch(), seconds);
+    // The running clocks' fallback reads the same time, to the millisecond.
+    QCOMPARE(preciseFileTimes(path)->modified.toMSecsSinceEpoch(), seconds * 1000);
 }
 
 #include "TestFileTimes.moc"
