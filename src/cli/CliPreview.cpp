@@ -12,8 +12,9 @@
 
 namespace orvelle {
 
-int writePreview(const StampOptions& options, const QString& source, const QString& pictureFile,
-                 ErrorReporter& reporter) {
+void writePreview(const StampOptions& options, const QString& source, const QString& pictureFile,
+                  ErrorReporter& reporter, ProcessRunner& runner,
+                  const std::function<void(int status)>& done) {
     std::optional<ProcessCommand> command;
     try {
         command = BuildPreviewCommand(options, source, pictureFile, reporter);
@@ -21,19 +22,29 @@ int writePreview(const StampOptions& options, const QString& source, const QStri
         std::fprintf(stderr, "orvelle-cli: no preview of %s: %s\n",
                      source.toLocal8Bit().constData(),
                      failure.description().toLocal8Bit().constData());
-        return 1;
+        done(1);
+        return;
     }
     if (!command) {
         std::fprintf(stderr, "%s\n", encoderMissingMessage().toLocal8Bit().constData());
-        return 1;
+        done(1);
+        return;
     }
-    ProcessRunner runner;
-    const ProcessOutcome outcome = runner.ShellAndWait(*command);
-    if (outcome.succeeded() && QFileInfo(pictureFile).size() > 0)
-        return 0;
-    std::fprintf(stderr, "orvelle-cli: no preview of %s: %s\n", source.toLocal8Bit().constData(),
-                 EncoderErrorLine(outcome.errorOutput).toLocal8Bit().constData());
-    return 1;
+    const int number = runner.start(*command);
+    QObject::connect(&runner, &ProcessRunner::ended, &runner,
+                     [number, source, pictureFile, done](int ended, const ProcessOutcome& outcome) {
+                         if (ended != number)
+                             return;
+                         if (outcome.succeeded() && QFileInfo(pictureFile).size() > 0) {
+                             done(0);
+                             return;
+                         }
+                         std::fprintf(
+                             stderr, "orvelle-cli: no preview of %s: %s\n",
+                             source.toLocal8Bit().constData(),
+                             EncoderErrorLine(outcome.errorOutput).toLocal8Bit().constData());
+                         done(1);
+                     });
 }
 
 } // namespace orvelle

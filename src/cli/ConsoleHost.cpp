@@ -1,7 +1,5 @@
 #include "cli/ConsoleHost.h"
 
-#include "engine/StampTextResolver.h"
-
 #include <cstdio>
 
 namespace orvelle {
@@ -9,15 +7,12 @@ namespace orvelle {
 ConsoleHost::ConsoleHost(const StampOptions& options, const QStringList& files, bool printCommands)
     : m_options(options), m_files(files), m_printCommands(printCommands), m_progress(stderr) {}
 
-std::optional<QString> ConsoleHost::entryText(quint64 key) const {
-    if (key >= quint64(m_files.size()))
-        return std::nullopt;
-    return m_files[qsizetype(key)];
-}
-
-void ConsoleHost::resolveStampText(const QString& subject) {
-    m_options.StampText = StampCombo(m_options.StampKind, m_options.ShowMilliseconds,
-                                     m_options.StampText, false, subject, *this);
+RunSnapshot ConsoleHost::snapshot() const {
+    RunSnapshot snapshot;
+    snapshot.options = m_options;
+    for (qsizetype i = 0; i < m_files.size(); ++i)
+        snapshot.files.append({quint64(i), m_files[i]});
+    return snapshot;
 }
 
 void ConsoleHost::showMessage(const QString& text) {

@@ -12,6 +12,9 @@ namespace {
 
 int g_signalSockets[2] = {-1, -1};
 
+// Interrupt, terminate, the terminal closed, quit: each ends a run the same way.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_signalSockets[0], &byte, 1);
@@ -32,13 +35,13 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent) {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int stopSignal : kStopSignals)
+        ::sigaction(stopSignal, &action, nullptr);
 }
 
 StopSignals::~StopSignals() {
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
+    for (const int stopSignal : kStopSignals)
+        ::signal(stopSignal, SIG_DFL);
     if (g_signalSockets[0] >= 0) {
         ::close(g_signalSockets[0]);
         ::close(g_signalSockets[1]);

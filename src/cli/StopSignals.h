@@ -6,8 +6,9 @@ class QSocketNotifier;
 
 namespace orvelle {
 
-// Turns SIGINT and SIGTERM into a Qt signal on the main thread, so a stop can end the
-// encoder and clean up instead of killing the program mid-write.
+// Turns SIGINT, SIGTERM, SIGHUP (the terminal closed) and SIGQUIT into a Qt signal on the
+// main thread, so a stop can end the encoders and clean up instead of killing the program
+// mid-write.
 class StopSignals : public QObject {
     Q_OBJECT
 public:

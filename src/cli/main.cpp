@@ -3,12 +3,14 @@
 #include "cli/ConsoleHost.h"
 #include "cli/StopSignals.h"
 #include "engine/BatchRun.h"
+#include "platform/ProcessRunner.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredChoices.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <optional>
 
 using namespace orvelle;
 
@@ -36,17 +38,30 @@ int main(int argc, char** argv) {
     }
 
     ConsoleHost host(options.stamp, options.files, options.dryRun);
-    if (!options.previewFile.isEmpty())
-        return writePreview(options.stamp, options.files.first(), options.previewFile,
-                            host.errorReporter());
-    BatchRun run(host);
+    if (!options.previewFile.isEmpty()) {
+        ProcessRunner runner;
+        std::optional<int> status;
+        writePreview(options.stamp, options.files.first(), options.previewFile,
+                     host.errorReporter(), runner, [&status](int answer) {
+                         status = answer;
+                         QCoreApplication::exit(answer);
+                     });
+        return status ? *status : app.exec();
+    }
+    BatchRun run(host, host.progress(), host.errorReporter());
     run.setDryRun(options.dryRun);
     run.setJobs(options.jobs);
+    const auto exitStatus = [](const BatchResult& result) {
+        if (result.stopped)
+            std::fputs("Stopped.\n", stderr);
+        return result.allStamped() ? 0 : 1;
+    };
     StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &app,
-                     [&run] { run.requestStop(); });
-    const BatchResult result = run.start();
-    if (result.stopped)
-        std::fputs("Stopped.\n", stderr);
-    return result.allStamped() ? 0 : 1;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &BatchRun::requestStop);
+    QObject::connect(&run, &BatchRun::finished, &app, [&](const BatchResult& result) {
+        QCoreApplication::exit(exitStatus(result));
+    });
+    run.start(host.snapshot());
+    // A run refused or over at once has ended before the event loop would start.
+    return run.isRunning() ? app.exec() : exitStatus(run.result());
 }

@@ -1,6 +1,6 @@
 #include "engine/BatchRun.h"
 
-#include "engine/BatchHost.h"
+#include "engine/BatchObserver.h"
 #include "engine/FilterEscaping.h"
 #include "engine/FrameRateProbe.h"
 #include "engine/OutputPath.h"
@@ -9,6 +9,7 @@
 #include "engine/ResultCheck.h"
 #include "engine/StampCommand.h"
 #include "engine/StampDrawing.h"
+#include "engine/StampTextResolver.h"
 #include "platform/EncoderLocator.h"
 #include "platform/EncoderProgress.h"
 #include "platform/Failure.h"
@@ -23,8 +24,13 @@
 #include "platform/StagedFile.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QMap>
 #include <QSet>
 #include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <map>
@@ -40,10 +46,8 @@ const QString kLocation = errorLocation("Form1", "PushButton2_Click");
 enum Line {
     HasEntries = 8,
     FolderCheck = 10,
-    FirstEvents = 12,
     BusyPointer = 14,
     LocateTheEncoder = 20,
-    EventsAfterEncoder = 38,
     EncoderPath = 40,
     Placement = 42,
     FontFile = 79,
@@ -54,7 +58,6 @@ enum Line {
     SourcePath = 89,
     ProgressValue = 91,
     ProgressCaption = 93,
-    FileEvents = 95,
     ResolveText = 97,
     OutputPath = 99,
     EscapeText = 113,
@@ -86,10 +89,37 @@ StampFailure failureOf(const QString& source, QString reason) {
     return {source, reason};
 }
 
+// The threads that open sources. Never waited for: a source that hangs in the kernel (a
+// network folder that stopped answering) must not hold the program's exit.
+QThreadPool& inspectionPool() {
+    static QThreadPool* const pool = [] {
+        auto* threads = new QThreadPool;
+        threads->setMaxThreadCount(std::max(8, QThread::idealThreadCount()));
+        return threads;
+    }();
+    return *pool;
+}
+
 } // namespace
 
 // One file on its way through the run.
 struct BatchRun::FileTurn {
+    ~FileTurn() { dropInspection(); }
+
+    // The answer of an inspection still under way is no longer wanted.
+    void dropInspection() {
+        if (watcher) {
+            watcher->disconnect();
+            watcher->deleteLater();
+            watcher = nullptr;
+        }
+        if (deadline) {
+            deadline->stop();
+            deadline->deleteLater();
+            deadline = nullptr;
+        }
+    }
+
     int index = 0;
     quint64 key = 0;
     QString source;
@@ -103,192 +133,233 @@ struct BatchRun::FileTurn {
     MediaFacts facts;
     std::unique_ptr<StagedFile> staged;
     ProcessCommand command;
+    QFutureWatcher<MediaFacts>* watcher = nullptr;
+    QTimer* deadline = nullptr;
     // Why the file cannot be stamped, once that is known.
     QString failure;
 };
 
-// What a run fixes before its first file.
+// What a run fixes before its first file, and where it stands.
 struct BatchRun::RunPlan {
+    StampOptions current() const {
+        return snapshot.currentOptions ? snapshot.currentOptions() : snapshot.options;
+    }
+    bool stillQueued(quint64 key) const {
+        return !snapshot.stillQueued || snapshot.stillQueued(key);
+    }
+    int queueLength() const {
+        return snapshot.queueLength ? snapshot.queueLength() : int(snapshot.files.size());
+    }
+    bool nothingLeft() const {
+        return (stopRequested || next >= snapshot.files.size()) && inspecting.empty() &&
+               encoding.empty();
+    }
+
+    RunSnapshot snapshot;
     StampRunConstants constants;
-    StampOptions options;
     QString savedText;
-    QList<quint64> keys;
     OutputPicker picker;
     QSet<QString> sweptFolders;
+    // The queue position of the next file to start.
+    int next = 0;
+    bool stopRequested = false;
+    // Set while files are being started, so that an event handled meanwhile (a report's
+    // message box runs the event loop) does not start files of its own or end the run.
+    bool advancing = false;
+    bool finishing = false;
+    // Files whose source is being inspected, by queue position.
+    std::map<int, std::unique_ptr<FileTurn>> inspecting;
     // Files whose encoder runs, by the runner's number for it.
-    std::map<int, FileTurn> encoding;
-    // What the wait for an encoder shows: the file started last.
+    std::map<int, std::unique_ptr<FileTurn>> encoding;
+    // What the wait for an encoder shows, and the caption it goes back to: the file started
+    // last.
     ProgressRequest waiting;
     // By queue position, so that files done side by side are listed in queue order.
     QMap<int, StampFailure> failures;
     QMap<int, RenamedOutput> renamed;
 };
 
-BatchRun::BatchRun(BatchHost& host, std::chrono::milliseconds pollInterval)
-    : m_host(host), m_runner(pollInterval) {}
+BatchRun::BatchRun(BatchObserver& observer, ProgressDisplay& bar, ErrorReporter& reporter,
+                   std::chrono::milliseconds pollInterval, QObject* parent)
+    : QObject(parent), m_observer(observer), m_bar(bar), m_reporter(reporter),
+      m_notice(pollInterval), m_inspector(InspectMedia) {
+    connect(&m_runner, &ProcessRunner::ended, this, &BatchRun::encoderEnded);
+}
 
-void BatchRun::requestStop() {
-    m_stopRequested = true;
+BatchRun::~BatchRun() {
+    // Encoders still at work are ended; their hidden files go with the plan.
+    m_runner.disconnect(this);
     m_runner.stop();
 }
 
-BatchResult BatchRun::start() {
-    BatchResult result;
-    if (m_running)
-        return result;
-    m_running = true;
-    m_stopRequested = false;
-    GuardedProcedure run(m_host.errorReporter(), kLocation);
+void BatchRun::setInspector(Inspector inspector, std::chrono::milliseconds deadline) {
+    m_inspector = std::move(inspector);
+    m_inspectionDeadline = deadline;
+}
+
+void BatchRun::requestStop() {
+    if (!m_plan || m_plan->finishing)
+        return;
+    m_plan->stopRequested = true;
+    m_runner.stop();
+    // An inspection cannot be called back; its answer is simply not waited for.
+    auto abandoned = std::move(m_plan->inspecting);
+    m_plan->inspecting.clear();
+    for (const auto& [index, turn] : abandoned)
+        m_observer.fileFinished(turn->key, FileStatus::Stopped, QString());
+    abandoned.clear();
+    advance();
+}
+
+void BatchRun::start(const RunSnapshot& snapshot) {
+    if (m_plan)
+        return;
+    m_result = BatchResult();
+    GuardedProcedure run(m_reporter, kLocation);
     bool hasEntries = false;
     bool folderUsable = false;
-    run.step(HasEntries, [&] { hasEntries = m_host.entryCount() > 0; });
+    QString patternProblem;
+    run.step(HasEntries, [&] { hasEntries = !snapshot.files.isEmpty(); });
     if (!hasEntries) {
-        run.step(NoFiles, [&] { m_host.showMessage(QStringLiteral("No files added.")); });
+        run.step(NoFiles, [&] { m_observer.showMessage(QStringLiteral("No files added.")); });
     } else {
         run.step(FolderCheck, [&] {
-            const StampOptions options = m_host.readOptions();
+            const StampOptions& options = snapshot.options;
             folderUsable = !options.SaveToFolder || FolderExists(options.OutputFolder);
         });
-        QString patternProblem;
-        run.step(FolderCheck, [&] { patternProblem = StampPatternProblem(m_host.readOptions()); });
+        run.step(FolderCheck, [&] { patternProblem = StampPatternProblem(snapshot.options); });
         if (!patternProblem.isEmpty())
-            m_host.showMessage(QStringLiteral("The pattern cannot be drawn: ") + patternProblem +
-                               QLatin1Char('.'));
-        else if (folderUsable)
-            stampFiles(result);
-        else
+            m_observer.showMessage(QStringLiteral("The pattern cannot be drawn: ") +
+                                   patternProblem + QLatin1Char('.'));
+        else if (!folderUsable)
             run.step(FolderMissing, [&] {
-                m_host.showMessage(
+                m_observer.showMessage(
                     QStringLiteral("Folder does not exist. Please select another folder."));
             });
     }
-    m_running = false;
-    return result;
-}
-
-void BatchRun::stampFiles(BatchResult& result) {
-    GuardedProcedure run(m_host.errorReporter(), kLocation);
-    RunPlan plan;
-    if (!prepareRun(run, plan, result))
+    if (hasEntries && folderUsable && patternProblem.isEmpty() && prepareRun(snapshot)) {
+        advance();
         return;
-    for (int i = 0; i < plan.keys.size(); ++i) {
-        // One at a time, this waits for the file before; with jobs, for a free place.
-        while (m_runner.running() >= m_jobs)
-            finishOne(run, plan, result);
-        if (m_stopRequested)
-            break;
-        std::optional<FileTurn> turn = beginFile(run, plan, i);
-        if (!turn)
-            continue; // removed during the run: its turn passes, no other file takes it
-        const bool prepared = pickOutput(run, plan, *turn) && inspectSource(run, *turn) &&
-                              stageOutput(run, plan, *turn) && buildCommand(run, plan, *turn);
-        if (!prepared) {
-            plan.failures.insert(i, failureOf(turn->source, turn->failure));
-            m_host.fileFinished(turn->key, FileStatus::Failed, plan.failures[i].reason);
-            continue;
-        }
-        m_host.announceCommand(ShellCommandLine(turn->command));
-        if (m_dryRun) {
-            if (turn->output != turn->expected)
-                plan.renamed.insert(i, {turn->source, turn->output});
-            continue;
-        }
-        // A stop that came while this file was being prepared ends the run here.
-        if (m_stopRequested) {
-            m_host.fileFinished(turn->key, FileStatus::Stopped, QString());
-            break;
-        }
-        startEncoder(run, plan, std::move(*turn));
     }
-    while (m_runner.running() > 0)
-        finishOne(run, plan, result);
-    result.failures = plan.failures.values();
-    result.renamed = plan.renamed.values();
-    result.stopped = m_stopRequested;
-    finishRun(run, plan, result);
+    Q_EMIT finished(m_result);
 }
 
-bool BatchRun::prepareRun(GuardedProcedure& run, RunPlan& plan, BatchResult& result) {
-    // Busy before any pending click is handled, so a queued "Clear List" cannot empty the
-    // list under the run.
-    run.step(BusyPointer, [&] { m_host.setBusy(true); });
-    run.step(FirstEvents, [&] { m_host.processEvents(); });
+bool BatchRun::prepareRun(const RunSnapshot& snapshot) {
+    GuardedProcedure run(m_reporter, kLocation);
+    run.step(BusyPointer, [&] { m_observer.setBusy(true); });
 
     QString encoder;
     run.step(LocateTheEncoder, [&] { encoder = LocateEncoder(); });
     if (encoder.isEmpty() && !m_dryRun) {
-        result.encoderMissing = true;
-        run.step(DefaultPointer, [&] { m_host.setBusy(false); });
-        m_host.showMessage(encoderMissingMessage());
+        m_result.encoderMissing = true;
+        run.step(DefaultPointer, [&] { m_observer.setBusy(false); });
+        m_observer.showMessage(encoderMissingMessage());
         return false;
     }
-    run.step(EventsAfterEncoder, [&] { m_host.processEvents(); });
 
+    auto plan = std::make_unique<RunPlan>();
+    plan->snapshot = snapshot;
+    const StampOptions& options = snapshot.options;
     run.step(EncoderPath, [&] {
-        plan.constants.encoderPath = encoder.isEmpty() ? QStringLiteral("ffmpeg") : encoder;
+        plan->constants.encoderPath = encoder.isEmpty() ? QStringLiteral("ffmpeg") : encoder;
         // Encoders side by side share the cores between them rather than each taking all.
         if (m_jobs > 1)
-            plan.constants.encoderThreads = std::max(1, QThread::idealThreadCount() / m_jobs);
+            plan->constants.encoderThreads = std::max(1, QThread::idealThreadCount() / m_jobs);
     });
     run.step(Placement, [&] {
-        plan.options = m_host.readOptions();
-        plan.constants.placement =
-            PlacementText(plan.options.Position, StampLineCount(plan.options.StampText));
+        plan->constants.placement =
+            PlacementText(options.Position, StampLineCount(options.StampText));
     });
     run.step(FontFile, [&] {
-        plan.constants.escapedFontFile = EscapeFontFile(FontFileFor(plan.options.FontName));
+        plan->constants.escapedFontFile = EscapeFontFile(FontFileFor(options.FontName));
     });
-    run.step(FontSize, [&] { plan.constants.fontSize = plan.options.FontSize; });
-    run.step(SavedText, [&] { plan.savedText = plan.options.StampText; });
+    run.step(FontSize, [&] { plan->constants.fontSize = options.FontSize; });
+    run.step(SavedText, [&] { plan->savedText = options.StampText; });
     run.step(EntryCount, [&] {
-        for (int i = 0; i < m_host.entryCount(); ++i) {
-            const quint64 key = m_host.entryKeyAt(i);
-            plan.keys.append(key);
-            if (const auto source = m_host.entryText(key))
-                plan.picker.addSource(
-                    key, *source,
-                    OutputPathFor(*source, plan.options.SaveToFolder, plan.options.OutputFolder));
+        QList<quint64> keys;
+        for (const QueuedFile& file : snapshot.files) {
+            keys.append(file.key);
+            plan->picker.addSource(
+                file.key, file.path,
+                OutputPathFor(file.path, options.SaveToFolder, options.OutputFolder));
         }
-        m_host.filesWaiting(plan.keys);
+        m_observer.filesWaiting(keys);
     });
-    result.ran = true;
+    m_plan = std::move(plan);
+    m_result.ran = true;
     return true;
 }
 
-std::optional<BatchRun::FileTurn> BatchRun::beginFile(GuardedProcedure& run, const RunPlan& plan,
-                                                      int index) {
-    FileTurn turn;
-    turn.index = index;
-    turn.key = plan.keys[index];
-    std::optional<QString> source;
-    run.step(FileBusy, [&] { m_host.setBusy(true); });
-    run.step(SourcePath, [&] { source = m_host.entryText(turn.key); });
-    if (!source)
-        return std::nullopt;
-    turn.source = *source;
-    m_host.fileStarted(turn.key);
-    ProgressDisplay& bar = m_host.progress();
-    run.step(ProgressValue, [&] {
-        const int count = std::max(1, m_host.entryCount());
-        turn.value =
-            std::clamp(static_cast<int>(roundHalfEven((index + 1) * 100.0 / count)), 0, 100);
-        bar.setValue(turn.value);
-    });
-    run.step(ProgressCaption, [&] {
-        turn.caption = QStringLiteral("Processing: ") + FileNameOf(turn.source);
-        bar.setCaption(turn.caption);
-    });
-    run.step(FileEvents, [&] { m_host.processEvents(); });
-    run.step(ResolveText, [&] { m_host.resolveStampText(turn.source); });
-    return turn;
+void BatchRun::advance() {
+    if (!m_plan || m_plan->advancing || m_plan->finishing)
+        return;
+    RunPlan& plan = *m_plan;
+    plan.advancing = true;
+    // One at a time, the next file waits for the one before; with jobs, for a free place.
+    while (!plan.stopRequested && plan.next < plan.snapshot.files.size() &&
+           int(plan.inspecting.size() + plan.encoding.size()) < m_jobs)
+        beginFile(plan.next++);
+    plan.advancing = false;
+    if (plan.nothingLeft())
+        finishRun();
 }
 
-bool BatchRun::pickOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn) {
+void BatchRun::beginFile(int index) {
+    RunPlan& plan = *m_plan;
+    GuardedProcedure run(m_reporter, kLocation);
+    auto turn = std::make_unique<FileTurn>();
+    turn->index = index;
+    turn->key = plan.snapshot.files[index].key;
+    turn->source = plan.snapshot.files[index].path;
+    run.step(FileBusy, [&] { m_observer.setBusy(true); });
+    bool queued = false;
+    run.step(SourcePath, [&] { queued = plan.stillQueued(turn->key); });
+    if (!queued)
+        return; // removed during the run: its turn passes, no other file takes it
+    m_observer.fileStarted(turn->key);
+    run.step(ProgressValue, [&] {
+        const int count = std::max(1, plan.queueLength());
+        turn->value =
+            std::clamp(static_cast<int>(roundHalfEven((index + 1) * 100.0 / count)), 0, 100);
+        m_bar.setValue(turn->value);
+    });
+    run.step(ProgressCaption, [&] {
+        turn->caption = QStringLiteral("Processing: ") + FileNameOf(turn->source);
+        m_bar.setCaption(turn->caption);
+    });
+    plan.waiting = {&m_bar, turn->caption, turn->value, plan.queueLength()};
+    run.step(ResolveText, [&] {
+        turn->options = plan.current();
+        turn->options.StampText =
+            StampCombo(turn->options.StampKind, turn->options.ShowMilliseconds,
+                       turn->options.StampText, false, turn->source, m_reporter);
+        m_observer.showStampText(turn->options.StampText);
+    });
+    // A stop that came while this file was being started ends the run here.
+    if (plan.stopRequested) {
+        m_observer.fileFinished(turn->key, FileStatus::Stopped, QString());
+        return;
+    }
+    if (!pickOutput(*turn)) {
+        fail(*turn);
+        return;
+    }
+    if (nameWasNotUtf8(turn->source)) {
+        turn->failure = QStringLiteral(
+            "its name is not valid UTF-8, so it cannot be opened under the name shown; "
+            "rename the file");
+        fail(*turn);
+        return;
+    }
+    inspect(std::move(turn));
+}
+
+bool BatchRun::pickOutput(FileTurn& turn) {
+    GuardedProcedure run(m_reporter, kLocation);
     run.step(OutputPath, [&] {
-        turn.options = m_host.readOptions();
         const StampOptions& options = turn.options;
         turn.expected = OutputPathFor(turn.source, options.SaveToFolder, options.OutputFolder);
-        turn.output = plan.picker.pick(
+        turn.output = m_plan->picker.pick(
             turn.key, turn.expected,
             JoinedOutputPath(turn.source, options.SaveToFolder, options.OutputFolder));
     });
@@ -297,16 +368,69 @@ bool BatchRun::pickOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn) 
     return !turn.output.isEmpty();
 }
 
-bool BatchRun::inspectSource(GuardedProcedure& run, FileTurn& turn) {
-    if (nameWasNotUtf8(turn.source)) {
-        turn.failure = QStringLiteral(
-            "its name is not valid UTF-8, so it cannot be opened under the name shown; "
-            "rename the file");
-        return false;
+void BatchRun::inspect(std::unique_ptr<FileTurn> turn) {
+    const int index = turn->index;
+    const QString source = turn->source;
+    turn->watcher = new QFutureWatcher<MediaFacts>(this);
+    connect(turn->watcher, &QFutureWatcher<MediaFacts>::finished, this,
+            [this, index, watcher = turn->watcher] { inspected(index, watcher->result()); });
+    turn->deadline = new QTimer(this);
+    turn->deadline->setSingleShot(true);
+    connect(turn->deadline, &QTimer::timeout, this, [this, index] { inspectionOverdue(index); });
+    QFutureWatcher<MediaFacts>* watcher = turn->watcher;
+    turn->deadline->start(m_inspectionDeadline);
+    m_plan->inspecting.emplace(index, std::move(turn));
+    watcher->setFuture(QtConcurrent::run(&inspectionPool(), m_inspector, source));
+}
+
+std::unique_ptr<BatchRun::FileTurn> BatchRun::takeInspected(int index) {
+    if (!m_plan)
+        return nullptr;
+    const auto found = m_plan->inspecting.find(index);
+    if (found == m_plan->inspecting.end())
+        return nullptr;
+    std::unique_ptr<FileTurn> turn = std::move(found->second);
+    m_plan->inspecting.erase(found);
+    turn->dropInspection();
+    return turn;
+}
+
+void BatchRun::inspectionOverdue(int index) {
+    std::unique_ptr<FileTurn> turn = takeInspected(index);
+    if (!turn)
+        return;
+    // Most likely a network folder that stopped answering; the thread stays stuck, the run
+    // goes on without it.
+    turn->failure = QStringLiteral("it did not answer within %1 s")
+                        .arg(double(m_inspectionDeadline.count()) / 1000.0);
+    fail(*turn);
+    turn.reset();
+    advance();
+}
+
+void BatchRun::inspected(int index, const MediaFacts& facts) {
+    std::unique_ptr<FileTurn> turn = takeInspected(index);
+    if (!turn)
+        return;
+    if (!readFacts(*turn, facts) || !stageOutput(*turn) || !buildCommand(*turn)) {
+        fail(*turn);
+    } else {
+        m_observer.announceCommand(ShellCommandLine(turn->command));
+        if (!m_dryRun)
+            startEncoder(std::move(turn));
+        else if (turn->output != turn->expected)
+            m_plan->renamed.insert(turn->index, {turn->source, turn->output});
     }
+    // A file that goes no further takes its hidden file with it before the run may end.
+    turn.reset();
+    advance();
+}
+
+bool BatchRun::readFacts(FileTurn& turn, const MediaFacts& facts) {
+    GuardedProcedure run(m_reporter, kLocation);
     run.step(FrameRate, [&] {
-        turn.facts = InspectMedia(turn.source);
-        turn.frameRate = GetFrameRateOfVideo(turn.facts, m_host.errorReporter());
+        turn.facts = facts;
+        turn.frameRate = GetFrameRateOfVideo(turn.facts, m_reporter);
     });
     // After the facts: a running clock is read from the same opening of the source.
     QString drawingFailure;
@@ -322,16 +446,20 @@ bool BatchRun::inspectSource(GuardedProcedure& run, FileTurn& turn) {
         turn.failure = turn.facts.error;
     else if (!turn.facts.hasVideo)
         turn.failure = QStringLiteral("no video stream");
+    // The encoder would block on such a source as the inspector would have.
+    else if (IsSpecialFile(turn.source))
+        turn.failure = QStringLiteral("not a regular file");
     else
         turn.failure = drawingFailure;
     return turn.failure.isEmpty();
 }
 
-bool BatchRun::stageOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn) {
+bool BatchRun::stageOutput(FileTurn& turn) {
     if (m_dryRun)
         return true;
+    GuardedProcedure run(m_reporter, kLocation);
+    RunPlan& plan = *m_plan;
     run.step(PrepareOutput, [&] {
-        m_host.processEvents();
         const QString folder = QFileInfo(turn.output).absolutePath();
         if (!plan.sweptFolders.contains(folder)) {
             plan.sweptFolders.insert(folder);
@@ -347,9 +475,11 @@ bool BatchRun::stageOutput(GuardedProcedure& run, RunPlan& plan, FileTurn& turn)
     return false;
 }
 
-bool BatchRun::buildCommand(GuardedProcedure& run, const RunPlan& plan, FileTurn& turn) {
+bool BatchRun::buildCommand(FileTurn& turn) {
+    GuardedProcedure run(m_reporter, kLocation);
     run.step(BuildCommand, [&] {
-        const StampOptions current = m_host.readOptions();
+        // The colours are read as the command is built: a change reaches this very file.
+        const StampOptions current = m_plan->current();
         turn.options.BackgroundType = current.BackgroundType;
         turn.options.FontColor = current.FontColor;
         turn.options.BoxColor = current.BoxColor;
@@ -361,7 +491,7 @@ bool BatchRun::buildCommand(GuardedProcedure& run, const RunPlan& plan, FileTurn
             target.container = QStringLiteral("matroska");
         target.padToEven =
             turn.facts.frameSize.width() % 2 != 0 || turn.facts.frameSize.height() % 2 != 0;
-        turn.command = BuildStampCommand(plan.constants, turn.source, turn.options, turn.spans,
+        turn.command = BuildStampCommand(m_plan->constants, turn.source, turn.options, turn.spans,
                                          turn.frameRate, target);
     });
     if (turn.command.program.isEmpty())
@@ -369,56 +499,82 @@ bool BatchRun::buildCommand(GuardedProcedure& run, const RunPlan& plan, FileTurn
     return !turn.command.program.isEmpty();
 }
 
-void BatchRun::startEncoder(GuardedProcedure& run, RunPlan& plan, FileTurn turn) {
-    plan.waiting = {&m_host.progress(), turn.caption, turn.value, m_host.entryCount()};
+void BatchRun::startEncoder(std::unique_ptr<FileTurn> turn) {
+    RunPlan& plan = *m_plan;
+    GuardedProcedure run(m_reporter, kLocation);
     run.step(RunEncoder, [&] {
         // The encoder's own report, against the source's length, is how far the file has come.
-        ProgressReport report{turn.facts.durationSeconds,
-                              [this, key = turn.key](double done, std::optional<double> left) {
-                                  m_host.fileProgress(key, done, left);
+        ProgressReport report{turn->facts.durationSeconds,
+                              [this, key = turn->key](double done, std::optional<double> left) {
+                                  m_observer.fileProgress(key, done, left);
                               }};
         const int number =
-            m_runner.start(EncoderProgress::reporting(turn.command), std::move(report));
+            m_runner.start(EncoderProgress::reporting(turn->command), std::move(report));
+        m_notice.begin(plan.waiting);
         plan.encoding.emplace(number, std::move(turn));
     });
 }
 
-void BatchRun::finishOne(GuardedProcedure& run, RunPlan& plan, BatchResult& result) {
-    std::pair<int, ProcessOutcome> ended;
-    run.step(RunEncoder, [&] { ended = m_runner.waitForAny(plan.waiting); });
-    const auto found = plan.encoding.find(ended.first);
+void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
+    if (!m_plan)
+        return;
+    RunPlan& plan = *m_plan;
+    const auto found = plan.encoding.find(number);
     if (found == plan.encoding.end())
         return;
-    FileTurn& turn = found->second;
-    QString problem = ResultProblem(ended.second, turn.staged->path(), turn.output, turn.facts,
-                                    turn.frameRate.toInt());
-    if (problem.isEmpty() && turn.staged->commit()) {
-        ++result.stamped;
-        const bool renamed = turn.output != turn.expected;
+    std::unique_ptr<FileTurn> turn = std::move(found->second);
+    plan.encoding.erase(found);
+    m_notice.end();
+    if (!plan.encoding.empty())
+        m_notice.begin(plan.waiting);
+    m_observer.encoderMessages(turn->key, outcome.errorOutput);
+    QString problem = ResultProblem(outcome, turn->staged->path(), turn->output, turn->facts,
+                                    turn->frameRate.toInt());
+    if (problem.isEmpty() && turn->staged->commit()) {
+        ++m_result.stamped;
+        const bool renamed = turn->output != turn->expected;
         if (renamed)
-            plan.renamed.insert(turn.index, {turn.source, turn.output});
-        m_host.fileFinished(turn.key, renamed ? FileStatus::Renamed : FileStatus::Stamped,
-                            turn.output);
-    } else if (ended.second.stopped) {
+            plan.renamed.insert(turn->index, {turn->source, turn->output});
+        m_observer.fileFinished(turn->key, renamed ? FileStatus::Renamed : FileStatus::Stamped,
+                                turn->output);
+    } else if (outcome.stopped) {
         // Not a failure of the file: the user ended the run.
-        m_host.fileFinished(turn.key, FileStatus::Stopped, QString());
+        m_observer.fileFinished(turn->key, FileStatus::Stopped, QString());
     } else {
         if (problem.isEmpty())
             problem =
-                QStringLiteral("the result could not be put in place: ") + turn.staged->error();
-        plan.failures.insert(turn.index, failureOf(turn.source, problem));
-        m_host.fileFinished(turn.key, FileStatus::Failed, plan.failures[turn.index].reason);
+                QStringLiteral("the result could not be put in place: ") + turn->staged->error();
+        turn->failure = problem;
+        fail(*turn);
     }
-    plan.encoding.erase(found);
+    // The hidden file of a result not put in place goes before the end message shows.
+    turn.reset();
+    advance();
 }
 
-void BatchRun::finishRun(GuardedProcedure& run, const RunPlan& plan, const BatchResult& result) {
-    ProgressDisplay& bar = m_host.progress();
-    run.step(RestoreText, [&] { m_host.setStampText(plan.savedText); });
-    run.step(DefaultPointer, [&] { m_host.setBusy(false); });
-    run.step(ResetValue, [&] { bar.setValue(0); });
-    run.step(ResetCaption, [&] { bar.setCaption(QStringLiteral("Progress Bar")); });
-    run.step(Done, [&] { m_host.showDoneMessage(DoneMessage(result), result); });
+void BatchRun::fail(const FileTurn& turn) {
+    const StampFailure failure = failureOf(turn.source, turn.failure);
+    m_plan->failures.insert(turn.index, failure);
+    m_observer.fileFinished(turn.key, FileStatus::Failed, failure.reason);
+}
+
+void BatchRun::finishRun() {
+    RunPlan& plan = *m_plan;
+    plan.finishing = true;
+    m_notice.end();
+    m_result.failures = plan.failures.values();
+    m_result.renamed = plan.renamed.values();
+    m_result.stopped = plan.stopRequested;
+    GuardedProcedure run(m_reporter, kLocation);
+    run.step(RestoreText, [&] { m_observer.showStampText(plan.savedText); });
+    run.step(DefaultPointer, [&] { m_observer.setBusy(false); });
+    run.step(ResetValue, [&] { m_bar.setValue(0); });
+    run.step(ResetCaption, [&] { m_bar.setCaption(QStringLiteral("Progress Bar")); });
+    // The run counts as going on until its message is answered, as a second start is then
+    // still turned away.
+    run.step(Done, [&] { m_observer.showDoneMessage(DoneMessage(m_result), m_result); });
+    m_plan.reset();
+    Q_EMIT finished(m_result);
 }
 
 } // namespace orvelle

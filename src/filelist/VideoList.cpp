@@ -1,5 +1,7 @@
 #include "filelist/VideoList.h"
 
+#include "filelist/StatusText.h"
+
 #include <algorithm>
 
 namespace orvelle {
@@ -12,9 +14,48 @@ int VideoList::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+QString VideoList::detailOf(const Entry& entry) {
+    const bool stamped = entry.status == FileStatus::Stamped || entry.status == FileStatus::Renamed;
+    return stamped ? entry.output : entry.reason;
+}
+
+QString VideoList::statusAt(int row) const {
+    const Entry& entry = m_entries.at(row);
+    if (!entry.status)
+        return {};
+    return fileStatusText(*entry.status, detailOf(entry), entry.fraction, entry.secondsLeft);
+}
+
+QString VideoList::statusDetailAt(int row) const {
+    const Entry& entry = m_entries.at(row);
+    return entry.status ? fileStatusDetail(*entry.status, detailOf(entry)) : QString();
+}
+
 QVariant VideoList::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count())
         return {};
+    const Entry& entry = m_entries.at(index.row());
+    const auto optional = [](const auto& value) {
+        return value ? QVariant::fromValue(*value) : QVariant();
+    };
+    switch (role) {
+    case KeyRole:
+        return QVariant::fromValue(entry.key);
+    case StatusRole:
+        return entry.status ? QVariant(int(*entry.status)) : QVariant();
+    case FractionRole:
+        return optional(entry.fraction);
+    case SecondsLeftRole:
+        return optional(entry.secondsLeft);
+    case ReasonRole:
+        return entry.reason;
+    case OutputRole:
+        return entry.output;
+    case EncoderMessagesRole:
+        return entry.encoderMessages;
+    default:
+        break;
+    }
     if (index.column() == StatusColumn) {
         if (role == Qt::DisplayRole)
             return statusAt(index.row());
@@ -25,7 +66,7 @@ QVariant VideoList::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return textAt(index.row());
+        return entry.path;
     return {};
 }
 
@@ -57,10 +98,12 @@ void VideoList::AddEntries(const QStringList& paths) {
     if (paths.isEmpty())
         return;
     beginInsertRows({}, count(), count() + int(paths.size()) - 1);
-    m_texts.reserve(m_texts.size() + paths.size());
+    m_entries.reserve(m_entries.size() + paths.size());
     for (const QString& path : paths) {
-        m_keys.append(m_nextKey);
-        m_texts.insert(m_nextKey++, path);
+        Entry entry;
+        entry.key = m_nextKey++;
+        entry.path = path;
+        m_entries.append(std::move(entry));
     }
     endInsertRows();
 }
@@ -80,80 +123,127 @@ void VideoList::removeRowsAt(QList<int> rows) {
         while (++i < rows.size() && rows[i] == first - 1)
             first = rows[i];
         beginRemoveRows({}, first, last);
-        for (int row = first; row <= last; ++row) {
-            m_texts.remove(m_keys.at(row));
-            m_statuses.remove(m_keys.at(row));
-        }
-        m_keys.remove(first, last - first + 1);
+        m_entries.remove(first, last - first + 1);
         endRemoveRows();
     }
 }
 
 void VideoList::clear() {
-    if (m_keys.isEmpty())
+    if (m_entries.isEmpty())
         return;
     beginResetModel();
-    m_keys.clear();
-    m_texts.clear();
-    m_statuses.clear();
+    m_entries.clear();
     endResetModel();
 }
 
-void VideoList::exchangeTexts(int first, int second) {
-    if (first == second || first < 0 || second < 0 || first >= count() || second >= count())
-        return;
-    std::swap(m_texts[m_keys[first]], m_texts[m_keys[second]]);
-    // A status says what happened to a file: it goes where the file goes.
-    const Status firstStatus = m_statuses.take(m_keys[first]);
-    const Status secondStatus = m_statuses.take(m_keys[second]);
-    if (!secondStatus.text.isEmpty())
-        m_statuses.insert(m_keys[first], secondStatus);
-    if (!firstStatus.text.isEmpty())
-        m_statuses.insert(m_keys[second], firstStatus);
-    Q_EMIT dataChanged(index(first), index(first, StatusColumn));
-    Q_EMIT dataChanged(index(second), index(second, StatusColumn));
+bool VideoList::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                         const QModelIndex& destinationParent, int destinationChild) {
+    if (sourceParent.isValid() || destinationParent.isValid() || count < 1 || sourceRow < 0 ||
+        sourceRow + count > this->count() || destinationChild < 0 ||
+        destinationChild > this->count())
+        return false;
+    if (!beginMoveRows({}, sourceRow, sourceRow + count - 1, {}, destinationChild))
+        return false;
+    const QList<Entry> moving = m_entries.mid(sourceRow, count);
+    m_entries.remove(sourceRow, count);
+    const int target = destinationChild > sourceRow ? destinationChild - count : destinationChild;
+    for (int i = 0; i < count; ++i)
+        m_entries.insert(target + i, moving[i]);
+    endMoveRows();
+    return true;
 }
 
-std::optional<QString> VideoList::textOf(quint64 key) const {
-    const auto found = m_texts.constFind(key);
-    if (found == m_texts.constEnd())
-        return std::nullopt;
-    return *found;
+void VideoList::exchangeRows(int first, int second) {
+    if (first == second || first < 0 || second < 0 || first >= count() || second >= count())
+        return;
+    const int upper = std::min(first, second);
+    const int lower = std::max(first, second);
+    // The upper entry goes below the lower one, then the lower one up to where it was.
+    moveRow({}, upper, {}, lower + 1);
+    if (lower - upper > 1)
+        moveRow({}, lower - 1, {}, upper);
+}
+
+int VideoList::rowOf(quint64 key) const {
+    const auto found = std::find_if(m_entries.cbegin(), m_entries.cend(),
+                                    [key](const Entry& entry) { return entry.key == key; });
+    return found == m_entries.cend() ? -1 : int(found - m_entries.cbegin());
 }
 
 QStringList VideoList::paths() const {
     QStringList result;
-    result.reserve(m_keys.size());
-    for (quint64 key : m_keys)
-        result.append(m_texts.value(key));
+    result.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        result.append(entry.path);
     return result;
 }
 
-void VideoList::setStatus(quint64 key, const QString& text, const QString& detail) {
-    const int row = rowOf(key);
-    if (row < 0)
-        return;
-    m_statuses.insert(key, {text, detail});
-    statusChanged(row);
+void VideoList::clearRunState(Entry& entry) {
+    const quint64 key = entry.key;
+    QString path = std::move(entry.path);
+    entry = Entry();
+    entry.key = key;
+    entry.path = std::move(path);
 }
 
-void VideoList::setStatuses(const QList<quint64>& keys, const QString& text) {
-    m_statuses.reserve(m_statuses.size() + keys.size());
+void VideoList::markWaiting(const QList<quint64>& keys) {
+    for (Entry& entry : m_entries)
+        clearRunState(entry);
     for (quint64 key : keys)
-        if (m_texts.contains(key))
-            m_statuses.insert(key, {text, {}});
+        if (const int row = rowOf(key); row >= 0)
+            m_entries[row].status = FileStatus::Waiting;
     if (count() > 0)
         Q_EMIT dataChanged(index(0, StatusColumn), index(count() - 1, StatusColumn));
 }
 
-void VideoList::clearStatuses() {
-    if (m_statuses.isEmpty())
+void VideoList::setStatus(quint64 key, FileStatus status, const QString& detail) {
+    const int row = rowOf(key);
+    if (row < 0)
         return;
-    m_statuses.clear();
+    Entry& entry = m_entries[row];
+    entry.status = status;
+    entry.fraction.reset();
+    entry.secondsLeft.reset();
+    if (status == FileStatus::Stamped || status == FileStatus::Renamed)
+        entry.output = detail;
+    else
+        entry.reason = detail;
+    entryChanged(row);
+}
+
+void VideoList::setProgress(quint64 key, double fraction, std::optional<double> secondsLeft) {
+    const int row = rowOf(key);
+    if (row < 0)
+        return;
+    Entry& entry = m_entries[row];
+    entry.status = FileStatus::Stamping;
+    entry.fraction = fraction;
+    entry.secondsLeft = secondsLeft;
+    entryChanged(row);
+}
+
+void VideoList::setEncoderMessages(quint64 key, const QByteArray& messages) {
+    const int row = rowOf(key);
+    if (row < 0)
+        return;
+    m_entries[row].encoderMessages = messages;
+    entryChanged(row);
+}
+
+void VideoList::clearStatuses() {
+    if (m_entries.isEmpty())
+        return;
+    for (Entry& entry : m_entries)
+        clearRunState(entry);
     Q_EMIT dataChanged(index(0, StatusColumn), index(count() - 1, StatusColumn));
 }
 
-void VideoList::statusChanged(int row) {
+int VideoList::countWith(FileStatus status) const {
+    return int(std::count_if(m_entries.cbegin(), m_entries.cend(),
+                             [status](const Entry& entry) { return entry.status == status; }));
+}
+
+void VideoList::entryChanged(int row) {
     const QModelIndex cell = index(row, StatusColumn);
     Q_EMIT dataChanged(cell, cell);
 }

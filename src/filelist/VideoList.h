@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/FileStatus.h"
+
 #include <QAbstractListModel>
-#include <QHash>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,13 +13,24 @@
 namespace orvelle {
 
 // The queue of files to stamp: full paths in the order they were added, duplicates
-// allowed. Each entry has a key that stays with its row, so a run can tell when the entry
-// it was going to read has been removed. A second column says what a run did with each
-// entry; the path is the entry's text, the status is not.
+// allowed. Each entry has a key that stays with its file wherever the file is moved, so a
+// run always knows which file it queued. Beside the path, each entry holds where a run has
+// taken it: its status, how far it is and the time left, why it failed, where its result
+// went and what the encoder said. Those are roles of the model; the texts shown in the
+// second column are made from them.
 class VideoList : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Column { PathColumn, StatusColumn, ColumnCount };
+    enum Role {
+        KeyRole = Qt::UserRole, // quint64
+        StatusRole,             // int of FileStatus; nothing before a run saw the entry
+        FractionRole,           // double, 0 to 1, while the encoder reports
+        SecondsLeftRole,        // double, when it can be told
+        ReasonRole,             // why a file failed or was skipped
+        OutputRole,             // where its result went
+        EncoderMessagesRole,    // QByteArray: the end of what its encoder wrote
+    };
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -26,6 +39,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                  const QModelIndex& destinationParent, int destinationChild) override;
     void setHeaderText(const QString& text);
     void setStatusHeaderText(const QString& text);
 
@@ -35,35 +50,48 @@ public:
     // Removes every listed row; rows out of range are passed over.
     void removeRowsAt(QList<int> rows);
     void clear();
-    // Swaps the texts of two rows, with their statuses; the keys stay.
-    void exchangeTexts(int first, int second);
+    // Swaps two entries, each keeping its key and its state.
+    void exchangeRows(int first, int second);
 
-    int count() const { return int(m_keys.size()); }
-    QString textAt(int row) const { return m_texts.value(m_keys.at(row)); }
-    quint64 keyAt(int row) const { return m_keys.at(row); }
-    std::optional<QString> textOf(quint64 key) const;
+    int count() const { return int(m_entries.size()); }
+    QString textAt(int row) const { return m_entries.at(row).path; }
+    quint64 keyAt(int row) const { return m_entries.at(row).key; }
     // The row that holds the entry with this key, or -1 once it was removed.
-    int rowOf(quint64 key) const { return int(m_keys.indexOf(key)); }
+    int rowOf(quint64 key) const;
     QStringList paths() const;
 
-    // The status shown beside an entry, and a longer explanation shown as its tooltip.
-    void setStatus(quint64 key, const QString& text, const QString& detail = {});
-    void setStatuses(const QList<quint64>& keys, const QString& text);
+    // A run's news of its entries. Every entry named waits; the others lose what an earlier
+    // run said of them.
+    void markWaiting(const QList<quint64>& keys);
+    // Stamped and Renamed take the output as their detail, Failed and Skipped the reason.
+    void setStatus(quint64 key, FileStatus status, const QString& detail = {});
+    void setProgress(quint64 key, double fraction, std::optional<double> secondsLeft);
+    void setEncoderMessages(quint64 key, const QByteArray& messages);
     void clearStatuses();
-    QString statusAt(int row) const { return m_statuses.value(m_keys.at(row)).text; }
-    QString statusDetailAt(int row) const { return m_statuses.value(m_keys.at(row)).detail; }
+    // How many entries stand at this status.
+    int countWith(FileStatus status) const;
+
+    std::optional<FileStatus> statusOf(int row) const { return m_entries.at(row).status; }
+    // The status as the list shows it, and the longer text of its tooltip.
+    QString statusAt(int row) const;
+    QString statusDetailAt(int row) const;
 
 private:
-    struct Status {
-        QString text;
-        QString detail;
+    struct Entry {
+        quint64 key = 0;
+        QString path;
+        std::optional<FileStatus> status;
+        std::optional<double> fraction;
+        std::optional<double> secondsLeft;
+        QString reason;
+        QString output;
+        QByteArray encoderMessages;
     };
-    void statusChanged(int row);
+    static QString detailOf(const Entry& entry);
+    void clearRunState(Entry& entry);
+    void entryChanged(int row);
 
-    QList<quint64> m_keys;
-    QHash<quint64, QString> m_texts;
-    // Only entries a run has seen have a status.
-    QHash<quint64, Status> m_statuses;
+    QList<Entry> m_entries;
     quint64 m_nextKey = 1;
     QString m_headerText;
     QString m_statusHeaderText;

@@ -18,6 +18,12 @@ bool FolderExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+bool IsSpecialFile(const QString& path) {
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 &&
+           !S_ISREG(status.st_mode);
+}
+
 void KillFile(const QString& path) {
     if (path.isEmpty() || QFileInfo(path).isDir())
         return;

@@ -10,6 +10,9 @@ namespace orvelle {
 // Tolerant file helpers: they answer false or do nothing, and never report.
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
+// True when the path names something that exists but is no regular file: a FIFO, a device,
+// a socket or a folder. Opening such a thing to read it may block for good.
+bool IsSpecialFile(const QString& path);
 // Removes the file, a read-only one too. Never acts on a folder, and leaves the permissions
 // of a file it could not remove as they were.
 void KillFile(const QString& path);

@@ -1,5 +1,7 @@
 #include "platform/MediaInspector.h"
 
+#include "platform/FileOps.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -126,6 +128,12 @@ MediaFacts InspectMedia(const QString& path) {
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
 
     MediaFacts facts;
+    // Opening a FIFO or a device to read it can wait for ever; such a source is refused by
+    // what it is before it is opened.
+    if (IsSpecialFile(path)) {
+        facts.error = path + QStringLiteral(": not a regular file");
+        return facts;
+    }
     const QByteArray url = QFile::encodeName(path);
     AVFormatContext* opened = nullptr;
     // As the encoder opens an input: every program of a transport stream is read.

@@ -1,15 +1,9 @@
 #include "platform/ProcessRunner.h"
 
 #include "platform/EncoderProgress.h"
-#include "platform/ProgressDisplay.h"
-#include "platform/Rounding.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
-
-#include <algorithm>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -38,64 +32,44 @@ struct ProcessRunner::Job {
             onProgress(*done, progress.secondsLeft(clock.elapsed() / 1000.0));
     }
 
+    void keepErrorOutput(const QByteArray& more) {
+        outcome.errorOutput += more;
+        if (outcome.errorOutput.size() > kErrorOutputLimit)
+            outcome.errorOutput.remove(0, outcome.errorOutput.size() - kErrorOutputLimit);
+    }
+
     QProcess process;
     ProcessOutcome outcome;
     EncoderProgress progress;
     std::function<void(double, std::optional<double>)> onProgress;
     QElapsedTimer clock;
+    bool killed = false;
 };
 
-std::optional<int> creepingBarValue(int pollsPastNotice, std::optional<int> startValue,
-                                    std::optional<int> fileCount) {
-    if (!startValue || pollsPastNotice < 0 || pollsPastNotice % ProcessRunner::kPollsPerCreep != 0)
-        return std::nullopt;
-    const double start = *startValue;
-    double step = 0;
-    double limit = 0;
-    if (fileCount && *fileCount > 0) {
-        step = static_cast<double>(roundHalfEven(100.0 / *fileCount / 10.0));
-        limit = static_cast<double>(roundHalfEven(100.0 / *fileCount + start - step));
-    } else {
-        step = static_cast<double>(roundHalfEven((100.0 - start) / 10.0));
-        limit = 100.0 - step;
-    }
-    const double target =
-        static_cast<double>(pollsPastNotice) / ProcessRunner::kPollsPerCreep * step + start;
-    const double value = target >= limit ? limit : target;
-    return std::clamp(static_cast<int>(roundHalfEven(value)), 0, 100);
-}
-
-ProcessRunner::ProcessRunner(std::chrono::milliseconds pollInterval, QObject* parent)
-    : QObject(parent), m_pollInterval(pollInterval) {}
+ProcessRunner::ProcessRunner(QObject* parent) : QObject(parent) {}
 
 ProcessRunner::~ProcessRunner() {
-    // Ends and reaps what still runs while the rest of the runner is there to hear of it.
-    stop();
+    // Nobody hears of these ends any more: the processes are ended and reaped quietly.
+    for (auto& [number, job] : m_jobs) {
+        job->process.disconnect();
+        if (job->process.state() != QProcess::NotRunning)
+            job->process.kill();
+    }
     m_jobs.clear();
-}
-
-ProcessOutcome ProcessRunner::ShellAndWait(const ProcessCommand& command) {
-    return ShellAndWaitProgress(command, {});
-}
-
-ProcessOutcome ProcessRunner::ShellAndWaitProgress(const ProcessCommand& command,
-                                                   const ProgressRequest& progress) {
-    start(command);
-    return waitForAny(progress).second;
 }
 
 int ProcessRunner::start(const ProcessCommand& command, ProgressReport report) {
     const int number = ++m_lastNumber;
     auto job = std::make_unique<Job>(report);
+    Job* const started = job.get();
     QProcess& process = job->process;
-    ProcessOutcome& outcome = job->outcome;
     process.setProgram(command.program);
     process.setArguments(command.arguments);
     // Nothing can answer a question the program asks: it reads end-of-file at once.
     process.setStandardInputFile(QProcess::nullDevice());
     if (report.onProgress)
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
-                         [reading = job.get()] { reading->readReport(); });
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, this,
+                         [started] { started->readReport(); });
     else
         process.setStandardOutputFile(QProcess::nullDevice());
 #ifdef Q_OS_LINUX
@@ -107,80 +81,53 @@ int ProcessRunner::start(const ProcessCommand& command, ProgressReport report) {
             ::raise(SIGKILL);
     });
 #endif
-    QObject::connect(&process, &QProcess::readyReadStandardError, &process, [&process, &outcome] {
-        outcome.errorOutput += process.readAllStandardError();
-        if (outcome.errorOutput.size() > kErrorOutputLimit)
-            outcome.errorOutput.remove(0, outcome.errorOutput.size() - kErrorOutputLimit);
+    QObject::connect(&process, &QProcess::readyReadStandardError, this, [started] {
+        started->keepErrorOutput(started->process.readAllStandardError());
     });
-    QObject::connect(&process, &QProcess::finished, this, [this, number] {
-        m_ended.append(number);
-        if (m_waiting)
-            m_waiting->quit();
-    });
-    job->clock.start();
+    QObject::connect(&process, &QProcess::finished, this, [this, number] { collect(number); });
+    m_jobs.emplace(number, std::move(job));
+    started->clock.start();
     process.start();
     if (process.waitForStarted(-1)) {
-        outcome.started = true;
+        started->outcome.started = true;
     } else {
-        outcome.exitCode = ProcessOutcome::kStartFailure;
-        m_ended.append(number);
+        started->outcome.exitCode = ProcessOutcome::kStartFailure;
+        // Said from the event loop, as every other end, once the caller knows the number.
+        QMetaObject::invokeMethod(
+            this, [this, number] { collect(number); }, Qt::QueuedConnection);
     }
-    m_jobs.emplace(number, std::move(job));
     return number;
 }
 
-void ProcessRunner::waitForAnEnd(const std::function<void(int)>& onPoll) {
-    QEventLoop loop;
-    QTimer poll;
-    int polls = 0;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (onPoll)
-            onPoll(++polls);
-    });
-    poll.start(m_pollInterval);
-    m_waiting = &loop;
-    if (m_ended.isEmpty())
-        loop.exec();
-    m_waiting = nullptr;
-}
-
-std::pair<int, ProcessOutcome> ProcessRunner::waitForAny(const ProgressRequest& progress) {
-    if (m_jobs.empty())
-        return {0, {}};
-    const QString separator = progress.caption.isEmpty() ? QString() : QStringLiteral(", ");
-    if (m_ended.isEmpty())
-        waitForAnEnd([&](int poll) {
-            if (!progress.bar || poll < kPollsBeforeNotice)
-                return;
-            const int pastNotice = poll - kPollsBeforeNotice;
-            progress.bar->setCaption(progress.caption + separator +
-                                     QStringLiteral("Please wait.. ") +
-                                     QString::number(pastNotice));
-            if (const auto value =
-                    creepingBarValue(pastNotice, progress.startValue, progress.fileCount))
-                progress.bar->setValue(*value);
-        });
-
-    const int number = m_ended.takeFirst();
-    const std::unique_ptr<Job> job = std::move(m_jobs.extract(number).mapped());
-    ProcessOutcome outcome = job->outcome;
+void ProcessRunner::collect(int number) {
+    const auto found = m_jobs.find(number);
+    if (found == m_jobs.end())
+        return;
+    std::shared_ptr<Job> job = std::move(found->second);
+    m_jobs.erase(found);
+    ProcessOutcome& outcome = job->outcome;
     if (outcome.started) {
-        outcome.errorOutput += job->process.readAllStandardError();
+        job->process.disconnect(this);
+        job->keepErrorOutput(job->process.readAllStandardError());
         // The last of the report, "progress=end" among it, may come with the end.
         if (job->onProgress)
             job->readReport();
         outcome.crashed = job->process.exitStatus() == QProcess::CrashExit;
         outcome.exitCode = job->process.exitCode();
-        if (progress.bar)
-            progress.bar->setCaption(progress.caption.isEmpty() ? QStringLiteral("Progress Bar")
-                                                                : progress.caption);
+        // A process that had ended well before the stop reached it keeps its result.
+        outcome.stopped = job->killed && outcome.crashed;
+    } else {
+        outcome.stopped = job->killed;
     }
-    return {number, outcome};
+    Q_EMIT ended(number, outcome);
+    // This may run inside the process's own signal: it goes once that has returned.
+    QMetaObject::invokeMethod(
+        this, [job] {}, Qt::QueuedConnection);
 }
 
 void ProcessRunner::stop() {
     for (auto& [number, job] : m_jobs) {
-        job->outcome.stopped = true;
+        job->killed = true;
         if (job->process.state() != QProcess::NotRunning)
             job->process.kill();
     }

@@ -58,7 +58,6 @@ inline const QString ClockCorrection = QStringLiteral("+00:00:00");
 constexpr int SizeInPercent = 0;
 constexpr int SizePercent = 4;
 inline const QString FontStyle = QStringLiteral("False");
-inline const QString Extension = QStringLiteral("*");
 } // namespace defaults
 
 } // namespace orvelle::keys

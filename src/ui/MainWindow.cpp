@@ -27,10 +27,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace orvelle {
 
@@ -64,7 +68,7 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
     : QWidget(parent),
       m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                               : programFolder),
-      m_settings(settings), m_dialogs(dialogs), m_reporter(dialogs), m_run(*this),
+      m_settings(settings), m_dialogs(dialogs), m_reporter(dialogs), m_host(*this),
       m_handPointer(Qt::PointingHandCursor) {
     setObjectName(QStringLiteral("Form1"));
     m_settings.setWriteFailureHandler([this](const QString& file) {
@@ -73,10 +77,12 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
             this, [this, file] { settingsNotWritable(file); }, Qt::QueuedConnection);
     });
     buildControls();
+    m_run = std::make_unique<BatchRun>(m_host, *m_progressBar, m_reporter);
     describeControls();
     connectHandlers();
     connectPreview();
     installHoverPointer();
+    routeFrameMnemonics();
     Form_Load();
     restorePlacement();
 }
@@ -239,6 +245,7 @@ void MainWindow::arrangeControls() {
     listButtons->addWidget(m_loadSamplesButton, 1, 1);
     auto* queue = new QVBoxLayout;
     queue->addWidget(m_stampPreview, 1);
+    queue->addWidget(m_fullSizeButton, 0, Qt::AlignRight);
     queue->addLayout(listButtons);
     queue->addWidget(m_videoListView, 1);
     queue->addWidget(m_progressBar);
@@ -257,9 +264,9 @@ void MainWindow::arrangeControls() {
              m_fontColorButton,     m_boxColorOption,      m_transparentOption,
              m_boxColorButton,      m_positionBox,         m_saveBesideSourceOption,
              m_saveToFolderOption,  m_outputFolderEdit,    m_outputFolderButton,
-             m_showMillisecondsBox, m_clockCorrectionEdit, m_addFilesButton,
-             m_addFolderButton,     m_clearListButton,     m_loadSamplesButton,
-             m_videoListView,       m_startStampingButton}) {
+             m_showMillisecondsBox, m_clockCorrectionEdit, m_fullSizeButton,
+             m_addFilesButton,      m_addFolderButton,     m_clearListButton,
+             m_loadSamplesButton,   m_videoListView,       m_startStampingButton}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -278,8 +285,7 @@ void MainWindow::describeControls() {
         {m_stampKindBox, "Stamp kind",
          "What to stamp: your own text, the time or date of the run, the file's name or path, "
          "one of the file's dates, or a clock that runs with the video"},
-        {m_helpButton, "Help",
-         "Explains which frame rate time stamps need and what the running clocks show"},
+        {m_helpButton, "Help", "Explains the stamp kinds, where the results go and the keys"},
         {m_fontButton, "Change Font", "Chooses the font and size of the stamp"},
         {m_sizePointsOption, "Size in points", "The stamp is as large as the font's size"},
         {m_sizePercentOption, "Size as a share of the video's height",
@@ -305,6 +311,9 @@ void MainWindow::describeControls() {
          "Chooses the folder the stamped videos are written to"},
         {m_showMillisecondsBox, "Show Milliseconds",
          "Kept with your choices; the stamps are the same either way"},
+        {m_fullSizeButton, "View at Full Size",
+         "Shows the preview at the video's own size in a window of its own (or double-click "
+         "the preview)"},
         {m_addFilesButton, "Add Video Files", "Chooses video files to add to the list"},
         {m_addFolderButton, "Add All Videos In Folder",
          "Adds the files of one extension from a folder and every folder below it"},
@@ -374,6 +383,8 @@ void MainWindow::connectHandlers() {
     connect(m_helpButton, &QPushButton::clicked, this, &MainWindow::helpClicked);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &MainWindow::stopStamping);
+    connect(m_videoListView, &VideoListView::pathsDropped, this, &MainWindow::queueDropped);
+    connect(&m_scanner, &FolderScanner::busyChanged, this, &MainWindow::holdBusy);
 }
 
 void MainWindow::writeSaveOptions() {
@@ -428,7 +439,53 @@ void MainWindow::installHoverPointer() {
         widget->installEventFilter(this);
 }
 
+void MainWindow::routeFrameMnemonics() {
+    // A frame's own choice would be the control focused in it last, or the first in the
+    // order the controls were made: the mnemonic of a caption lands on what the caption names.
+    for (QGroupBox* frame :
+         {m_fontFrame, m_stampTextFrame, m_stampKindFrame, m_backgroundFrame, m_fontColorFrame,
+          m_positionFrame, m_saveOptionFrame, m_timeOptionFrame})
+        frame->installEventFilter(this);
+}
+
+QWidget* MainWindow::namedByFrame(QObject* frame) const {
+    const auto checkedOf = [](QRadioButton* first, QRadioButton* second) -> QWidget* {
+        return second->isChecked() ? second : first;
+    };
+    if (frame == m_fontFrame)
+        return m_fontButton;
+    if (frame == m_stampTextFrame)
+        return m_stampTextEdit;
+    if (frame == m_stampKindFrame)
+        return m_stampKindBox;
+    if (frame == m_backgroundFrame)
+        return checkedOf(m_boxColorOption, m_transparentOption);
+    if (frame == m_fontColorFrame)
+        return m_fontColorButton;
+    if (frame == m_positionFrame)
+        return m_positionBox;
+    if (frame == m_saveOptionFrame)
+        return m_outputFolderEdit->isEnabled()
+                   ? static_cast<QWidget*>(m_outputFolderEdit)
+                   : checkedOf(m_saveToFolderOption, m_saveBesideSourceOption);
+    if (frame == m_timeOptionFrame)
+        return m_showMillisecondsBox;
+    return nullptr;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_stampPreview) {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return QWidget::eventFilter(watched, event);
+        showFullSizePreview();
+        return true;
+    }
+    if (event->type() == QEvent::Shortcut) {
+        if (QWidget* named = namedByFrame(watched)) {
+            named->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
     if (watched == m_stampTextEdit && event->type() == QEvent::KeyPress) {
         // Tab with any modifier (Ctrl+Tab too) moves the focus; none becomes part of a stamp.
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -480,7 +537,7 @@ void MainWindow::refreshStampText(bool resetOwnText, const std::optional<QString
                                   file, m_reporter, QDateTime::currentDateTime(), QLocale(),
                                   clockCorrectionSeconds());
     if (text != current)
-        m_stampTextEdit->setPlainText(text);
+        writeStampText(text);
 }
 
 StampOptions MainWindow::readOptions() {
@@ -503,11 +560,14 @@ StampOptions MainWindow::readOptions() {
 }
 
 void MainWindow::setStampText(const QString& text) {
-    m_stampTextEdit->setPlainText(text);
+    writeStampText(text);
 }
 
-ProgressDisplay& MainWindow::progress() {
-    return *m_progressBar;
+void MainWindow::writeStampText(const QString& text) {
+    if (text == m_stampTextEdit->toPlainText())
+        return;
+    const QScopedValueRollback<bool> writing(m_writingStampText, true);
+    m_stampTextEdit->setPlainText(text);
 }
 
 void MainWindow::showMessage(const QString& text) {
@@ -521,7 +581,7 @@ void MainWindow::clearListClicked() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_run.isRunning()) {
+    if (m_run->isRunning()) {
         if (!m_dialogs.askBetween(m_applicationTitle, QStringLiteral("Stop stamping and close?"),
                                   QStringLiteral("Stop and close"),
                                   QStringLiteral("Keep stamping"))) {
@@ -529,12 +589,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             return;
         }
         // The run ends the encoder, removes its partial output and, closing, shows nothing.
-        m_run.requestStop();
+        // The question holds nothing up: an encoder that ended while it was open has had its
+        // result checked and put in place already.
+        m_run->requestStop();
     }
     m_closing = true;
-    m_videoListView->stopScans();
+    m_scanner.stop();
     storePlacement();
     event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(m_frameKeptOnScreen, true))
+        QTimer::singleShot(0, this, &MainWindow::keepFrameOnScreen);
 }
 
 void MainWindow::settingsNotWritable(const QString& file) {

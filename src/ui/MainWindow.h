@@ -1,14 +1,16 @@
 #pragma once
 
-#include "engine/BatchHost.h"
 #include "engine/BatchRun.h"
+#include "filelist/FolderScanner.h"
 #include "filelist/VideoList.h"
 #include "ui/MessageBoxErrorReporter.h"
+#include "ui/WindowHost.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -27,6 +29,7 @@ namespace orvelle {
 
 class CaptionedProgressBar;
 class ColorSwatch;
+class FullSizePreview;
 class Dialogs;
 class GuardedProcedure;
 class SettingsStore;
@@ -34,10 +37,10 @@ class StampPreview;
 class VideoListView;
 
 // The program's one working window: every choice, the video list and "Start Stamping".
-// Each change of a choice is stored at once; the window is also the batch run's host, and
-// shows beside each queued file where it stands. During a run the start button stops it, as
-// Esc does.
-class MainWindow : public QWidget, public BatchHost {
+// Each change of a choice is stored at once. A run started here shows beside each queued
+// file where it stands (through its host, WindowHost); during a run the start button stops
+// it, as Esc does.
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static const QString kProductName;
@@ -50,8 +53,10 @@ public:
 
     const QString& applicationTitle() const { return m_applicationTitle; }
     VideoList& videoList() { return m_videoList; }
-    BatchRun& batchRun() { return m_run; }
-    // Busy while a run or a folder scan is going on: removing entries is refused then.
+    BatchRun& batchRun() { return *m_run; }
+    WindowHost& runHost() { return m_host; }
+    // Busy while a run or a folder scan of the window's own (not a drop's) is going on:
+    // removing entries is refused then.
     bool isBusy() const;
 
     // Writes the stamp text for the chosen kind into the stamp text box.
@@ -61,22 +66,8 @@ public:
     // queues the videos of its tree, as "Add All Video(s) In Folder" finds them.
     void openWith(const QStringList& paths);
 
-    // The batch run's view of the window.
-    StampOptions readOptions() override;
-    int entryCount() const override { return m_videoList.count(); }
-    quint64 entryKeyAt(int index) const override { return m_videoList.keyAt(index); }
-    std::optional<QString> entryText(quint64 key) const override { return m_videoList.textOf(key); }
-    void resolveStampText(const QString& subject) override { refreshStampText(false, subject); }
-    void setStampText(const QString& text) override;
-    ProgressDisplay& progress() override;
-    void setBusy(bool busy) override;
-    void showMessage(const QString& text) override;
-    ErrorReporter& errorReporter() override { return m_reporter; }
-    void filesWaiting(const QList<quint64>& keys) override;
-    void fileStarted(quint64 key) override;
-    void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft) override;
-    void fileFinished(quint64 key, FileStatus status, const QString& detail) override;
-    void showDoneMessage(const QString& text, const BatchResult& result) override;
+    // The choices as they stand.
+    StampOptions readOptions();
 
     void addFilesClicked();
     // Starts a run, or stops the one going on.
@@ -90,12 +81,17 @@ public:
     void loadSamplesClicked();
     void fontColorClicked();
     void helpClicked();
+    // The stamp preview at the video's own pixels, in a window of its own.
+    void showFullSizePreview();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class WindowHost;
+
     // Where the window's reports say a failure happened.
     static QString formLocation(const char* procedure) { return errorLocation("Form1", procedure); }
     void buildControls();
@@ -108,7 +104,11 @@ private:
     void connectHandlers();
     void buildPreview();
     void connectPreview();
+    void refreshFullSizePreview();
     void installHoverPointer();
+    void routeFrameMnemonics();
+    // The control a frame's caption names, which its mnemonic focuses; none for other objects.
+    QWidget* namedByFrame(QObject* frame) const;
     void Form_Load();
     void loadLook(GuardedProcedure& load);
     void loadSampleRecord(GuardedProcedure& load);
@@ -118,21 +118,30 @@ private:
     void restoreFont(GuardedProcedure& load);
     void applySkin();
     void restorePlacement();
+    // Once shown: the window and its frame within the screen's free area.
+    void keepFrameOnScreen();
     void storePlacement();
     // Where a chooser opens: the first of these folders that exists, else the home folder.
     static QString existingFolder(const QStringList& candidates);
     // Opens a folder in the file manager, and says so when none could.
     void showFolder(const QString& folder);
-    // A folder of the list's scan that goes on until it ends or the window closes.
-    void scanIntoList(const QString& folder, const QString& extension, bool videosOnly);
+    // Queues what a file manager dropped: files as they are, folders with every file.
+    void queueDropped(const QStringList& paths);
+    // Before a run into a chosen folder that is not there: asks to create it.
+    void offerToCreateOutputFolder();
     void showRunButton(bool running);
-    void showBatchLine();
+    // The run's busy state: the pointer, the start button that stops, the line below the bar.
+    void showRunBusy(bool busy);
+    void setStampText(const QString& text);
+    void showMessage(const QString& text);
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
     void writeSaveOptions();
     QString dataFile(const QString& name) const;
     // One hold per run or scan at work; the busy pointer shows while any is held.
     void holdBusy(bool hold);
     void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);
+    // Sets the stamp text box's text as the window's own write, not the user's.
+    void writeStampText(const QString& text);
     // The stamp text box shows the text in the font colour.
     void showStampColor();
     void settingsNotWritable(const QString& file);
@@ -154,29 +163,21 @@ private:
     Dialogs& m_dialogs;
     MessageBoxErrorReporter m_reporter;
     VideoList m_videoList;
-    BatchRun m_run;
+    // Fills the list from folder trees; declared after the list, so it ends first.
+    FolderScanner m_scanner{m_videoList};
+    WindowHost m_host;
+    std::unique_ptr<BatchRun> m_run;
     QString m_applicationTitle;
     QCursor m_handPointer;
     int m_busyHolds = 0;
     bool m_runHoldsBusy = false;
-    // Set once the window closes: a folder scan under way ends at its next folder, and a run
-    // stopped by the close shows no message.
+    bool m_writingStampText = false;
+    // Set once the window closes: a run stopped by the close shows no message.
     bool m_closing = false;
+    bool m_frameKeptOnScreen = false;
 
     // Since the last click that started a run: the second click of a double-click is no stop.
     QElapsedTimer m_sinceStartClick;
-    // The run under way, as the list and the line below the bar show it.
-    struct RunView {
-        QElapsedTimer clock;
-        int files = 0;
-        int started = 0;
-        double fileDone = 0;
-        int stamped = 0;
-        int failed = 0;
-        int skipped = 0;
-        QString outputFolder; // where the first stamped file went
-    };
-    RunView m_runView;
     // The font dialog keeps its settings from one use to the next, as one shared dialog does.
     QFont m_fontDialogState;
 
@@ -236,6 +237,8 @@ private:
     QPushButton* m_helpButton = nullptr;
     // How the stamp will look on the chosen video; no design name.
     StampPreview* m_stampPreview = nullptr;
+    QPushButton* m_fullSizeButton = nullptr;
+    FullSizePreview* m_fullSizePreview = nullptr;
 };
 
 } // namespace orvelle

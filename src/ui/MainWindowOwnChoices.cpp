@@ -84,7 +84,7 @@ qint64 MainWindow::clockCorrectionSeconds() const {
 
 void MainWindow::keepOwnText() {
     const int kind = m_stampKindBox->currentIndex();
-    if (isOwnTextKind(kind) && !m_run.isRunning())
+    if (isOwnTextKind(kind) && !m_run->isRunning())
         m_settings.WriteSetting(kind == kPatternKind ? keys::OwnPattern : keys::OwnText,
                                 m_stampTextEdit->toPlainText());
     markPatternProblem();

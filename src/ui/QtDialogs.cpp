@@ -84,10 +84,19 @@ QStringList QtDialogs::openFiles(const QString& title, const QString& filter,
 }
 
 std::optional<QString> QtDialogs::askText(const QString& title, const QString& prompt,
-                                          const QString& initial) {
+                                          const QString& initial, const QStringList& offered) {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(m_parent, title, displayed(prompt), QLineEdit::Normal, initial, &ok);
+    if (offered.isEmpty()) {
+        const QString text = QInputDialog::getText(m_parent, title, displayed(prompt),
+                                                   QLineEdit::Normal, initial, &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    }
+    // A list to pick from that also takes a typed answer.
+    QStringList answers = offered;
+    if (!answers.contains(initial))
+        answers.append(initial);
+    const QString text = QInputDialog::getItem(m_parent, title, displayed(prompt), answers,
+                                               int(answers.indexOf(initial)), true, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 

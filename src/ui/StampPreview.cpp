@@ -6,7 +6,9 @@
 #include "platform/Failure.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QPixmap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace orvelle {
 
@@ -40,10 +42,18 @@ QString drawnWith(const StampOptions& options, const PreviewPlan& plan) {
                       .arg(qRound(options.FontSizePercent * *plan.frameHeight / 100));
 }
 
+std::optional<PreviewPlan> enginePreview(const StampOptions& options,
+                                         const std::optional<QString>& subject) {
+    SilentReporter silent;
+    return BuildPreview(options, subject, {}, silent);
+}
+
 } // namespace
 
-StampPreview::StampPreview(ReadOptions options, ReadSubject subject, QWidget* parent)
-    : QLabel(parent), m_options(std::move(options)), m_subject(std::move(subject)) {
+StampPreview::StampPreview(ReadOptions options, ReadSubject subject, MakePlan makePlan,
+                           QWidget* parent)
+    : QLabel(parent), m_options(std::move(options)), m_subject(std::move(subject)),
+      m_makePlan(makePlan ? std::move(makePlan) : enginePreview) {
     setObjectName(QStringLiteral("StampPreview"));
     setAccessibleName(QStringLiteral("Stamp preview"));
     setToolTip(kDescription);
@@ -78,6 +88,11 @@ void StampPreview::refresh() {
     m_soon.start();
 }
 
+void StampPreview::followSubject() {
+    if (m_subject() != m_lastSubject)
+        refresh();
+}
+
 void StampPreview::followLookOf(QWidget* widget) {
     widget->installEventFilter(this);
 }
@@ -91,21 +106,40 @@ bool StampPreview::eventFilter(QObject* watched, QEvent* event) {
 void StampPreview::render() {
     m_changedInPause = false;
     m_pause.start();
-    SilentReporter silent;
+    m_lastSubject = m_subject();
+    const quint64 request = ++m_latestRequest;
     const StampOptions options = m_options();
-    std::optional<PreviewPlan> plan;
-    try {
-        plan = BuildPreview(options, m_subject(), {}, silent);
-    } catch (const Failure& failure) {
-        showFailure(QStringLiteral("the pattern cannot be drawn: ") + failure.description());
+    // Opening the video can take long (a slow disk, a network folder); the window goes on.
+    auto* watcher = new QFutureWatcher<Attempt>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, options] {
+        watcher->deleteLater();
+        encode(request, options, watcher->result());
+    });
+    watcher->setFuture(
+        QtConcurrent::run([makePlan = m_makePlan, options, subject = m_lastSubject]() -> Attempt {
+            try {
+                return {makePlan(options, subject), QString()};
+            } catch (const Failure& failure) {
+                return {std::nullopt,
+                        QStringLiteral("the pattern cannot be drawn: ") + failure.description()};
+            }
+        }));
+}
+
+void StampPreview::encode(quint64 request, const StampOptions& options, const Attempt& attempt) {
+    if (request != m_latestRequest)
+        return;
+    if (!attempt.failure.isEmpty()) {
+        showFailure(attempt.failure);
         return;
     }
-    if (!plan) {
+    if (!attempt.plan) {
         showFailure(encoderMissingMessage());
         return;
     }
-    setToolTip(kDescription + QStringLiteral("\n") + drawnWith(options, *plan));
-    m_renderer.render(plan->command);
+    setToolTip(kDescription + QStringLiteral("\n") + drawnWith(options, *attempt.plan));
+    Q_EMIT encoding();
+    m_renderer.render(attempt.plan->command);
 }
 
 void StampPreview::showPicture(const QByteArray& ppm) {

@@ -13,9 +13,10 @@ class VideoList;
 // The list of queued videos: a column of full paths, elided in the middle so the file name
 // stays readable, that fills the view until the user widens it past the list's edge, and
 // beside it what a run did with each entry. Double-click or Delete removes the selected
-// entries, and dragging an entry moves it by exchanging texts with the entry under the
-// pointer. Removing is refused while the window is busy. Files dropped from a file manager
-// are queued as dropped; a dropped folder queues every file of its tree.
+// entries, Return makes the current entry the preview's, and dragging an entry moves it by
+// exchanging places with the entry under the pointer, during a run too. Removing is refused
+// while the window is busy. What a file manager drops is handed on as dropped, for the window
+// to queue.
 class VideoListView : public QTreeView {
     Q_OBJECT
 public:
@@ -29,9 +30,13 @@ public:
     // The current entry when it is selected, else the first selected, else the first entry;
     // nothing for an empty list.
     std::optional<QString> subjectEntry() const;
+    // The row of that entry.
+    std::optional<int> subjectRow() const;
     bool isDragging() const { return m_dragging; }
-    // Ends a folder scan of a drop at its next folder; the window is going away.
-    void stopScans() { m_scansStopped = true; }
+
+Q_SIGNALS:
+    // Local files and folders dropped on the list, in the order of the drop.
+    void pathsDropped(const QStringList& paths);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -56,7 +61,6 @@ private:
     QCursor m_dragCursor;
     bool m_dragging = false;
     std::optional<quint64> m_dragKey;
-    bool m_scansStopped = false;
     bool m_headerPressed = false;
     bool m_columnsSetByUser = false;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <ctime>
+#include <sys/stat.h>
 
 // Drives the real orvelle-cli program.
 class TestCli : public QObject {
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void stopEndsTheEncoderAndKeepsTheEarlierResult_data();
     void stopEndsTheEncoderAndKeepsTheEarlierResult();
     void jobsStampAsOneAtATime();
+    void specialFilesAreRefusedByName();
     void encoderDiesWithAKilledRun();
     void savedChoicesAreTheDefaults();
     void savedRunningKindAndMilliseconds();
@@ -290,12 +292,17 @@ bool TestCli::startLongEncode(QProcess& process, int jobs) {
 
 void TestCli::stopEndsTheEncoderAndKeepsTheEarlierResult_data() {
     QTest::addColumn<int>("jobs");
-    QTest::newRow("one at a time") << 1;
-    QTest::newRow("two at once") << 2;
+    QTest::addColumn<int>("stopSignal");
+    QTest::newRow("one at a time") << 1 << int(SIGTERM);
+    QTest::newRow("two at once") << 2 << int(SIGTERM);
+    QTest::newRow("interrupted") << 1 << int(SIGINT);
+    QTest::newRow("terminal closed") << 1 << int(SIGHUP);
+    QTest::newRow("quit") << 1 << int(SIGQUIT);
 }
 
 void TestCli::stopEndsTheEncoderAndKeepsTheEarlierResult() {
     QFETCH(int, jobs);
+    QFETCH(int, stopSignal);
     const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
     QFile earlier(output);
     QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -304,7 +311,7 @@ void TestCli::stopEndsTheEncoderAndKeepsTheEarlierResult() {
     QProcess process;
     if (!startLongEncode(process, jobs))
         QSKIP("the encode ended before it could be stopped");
-    ::kill(pid_t(process.processId()), SIGTERM);
+    ::kill(pid_t(process.processId()), stopSignal);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
@@ -359,6 +366,32 @@ void TestCli::jobsStampAsOneAtATime() {
         QCOMPARE(expected.count("\n0,"), 5);
         QCOMPARE(frameSums(dir.filePath(QStringLiteral("three/") + file)), expected);
     }
+}
+
+void TestCli::specialFilesAreRefusedByName() {
+    // Opening a FIFO or a device to read it would wait for ever: both are refused by name,
+    // and the files around them are stamped.
+    clip(QStringLiteral("a.mp4"));
+    clip(QStringLiteral("b.mp4"));
+    QVERIFY(::mkfifo(QFile::encodeName(m_dir->filePath(QStringLiteral("clip.mp4"))).constData(),
+                     0600) == 0);
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(ORVELLE_CLI_PROGRAM),
+                  {QStringLiteral("a.mp4"), QStringLiteral("clip.mp4"), QStringLiteral("/dev/zero"),
+                   QStringLiteral("b.mp4")});
+    process.closeWriteChannel();
+    const bool ended = process.waitForFinished(60000);
+    if (!ended)
+        process.kill();
+    QVERIFY2(ended, "the run hung on the FIFO or the device");
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("\nclip.mp4: not a regular file\n")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("\nzero: not a regular file")), qPrintable(err));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("a_Stamped.mp4"))));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("b_Stamped.mp4"))));
+    QVERIFY(!QFile::exists(QStringLiteral("/dev/zero_Stamped")));
 }
 
 void TestCli::encoderDiesWithAKilledRun() {

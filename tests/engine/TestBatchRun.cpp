@@ -1,15 +1,20 @@
 #include "engine/BatchRun.h"
 #include "platform/EncoderLocator.h"
+#include "platform/MediaInspector.h"
 #include "support/EncoderFixtures.h"
-#include "support/ScriptedBatchHost.h"
+#include "support/ScriptedObserver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 using namespace orvelle;
 using namespace std::chrono_literals;
@@ -52,6 +57,7 @@ private Q_SLOTS:
     void missingEncoderIsSaidOnce();
     void stopBeforeTheEncoderStartsStampsNothingMore();
     void eachFileIsToldWhereItStands();
+    void overdueInspectionFailsTheFileAndTheRunGoesOn();
 
 private:
     QString clip(const QString& name, const QString& source = QStringLiteral("color=c=black"));
@@ -107,9 +113,9 @@ void TestBatchRun::stampsWhereAsked() {
     QFETCH(QRect, stamped);
     QFETCH(QRect, untouched);
     const QString source = clip(name);
-    test::ScriptedBatchHost host({source});
+    test::ScriptedObserver host({source});
     host.options = boxOptions(position, colorValue(255, 255, 255));
-    const BatchResult result = BatchRun(host).start();
+    const BatchResult result = host.run();
     QVERIFY(result.allStamped());
     QCOMPARE(result.stamped, 1);
     QCOMPARE(host.messages, QStringList{QStringLiteral("Done.")});
@@ -129,13 +135,13 @@ void TestBatchRun::stampsWhereAsked() {
 void TestBatchRun::secondRunReplacesOldOutput() {
     const QString source = clip(QStringLiteral("again.mp4"));
     const QString output = m_dir->filePath(QStringLiteral("again_Stamped.mp4"));
-    test::ScriptedBatchHost host({source});
+    test::ScriptedObserver host({source});
     host.options = boxOptions(QStringLiteral("Lower-right"), colorValue(255, 255, 255));
-    QVERIFY(BatchRun(host).start().allStamped());
+    QVERIFY(host.run().allStamped());
     QFile::setPermissions(output, QFileDevice::ReadOwner);
     host.options.BoxColor = colorValue(0, 0, 255);
     host.options.FontColor = colorValue(0, 0, 255);
-    QVERIFY(BatchRun(host).start().allStamped());
+    QVERIFY(host.run().allStamped());
     const QByteArray after = test::decodeFrame(output);
     QVERIFY(test::channelMean(after, kSize, kBottomRight, kGreen) < 60);
     QVERIFY(test::channelMean(after, kSize, kBottomRight, 2) > 200);
@@ -164,10 +170,10 @@ void TestBatchRun::awkwardNames() {
     QFETCH(QString, name);
     QFETCH(QString, stampedName);
     const QString source = clip(name, QStringLiteral("testsrc"));
-    test::ScriptedBatchHost host({source});
+    test::ScriptedObserver host({source});
     host.options = boxOptions(QStringLiteral("Center"), colorValue(255, 255, 255));
     host.options.StampKind = 4; // the file name, so the name itself passes through the filter
-    const BatchResult result = BatchRun(host).start();
+    const BatchResult result = host.run();
     QVERIFY2(result.allStamped(), qPrintable(host.messages.join(QLatin1Char('\n'))));
     QCOMPARE(host.stampTexts, QStringList{name});
     const QString output = m_dir->filePath(stampedName);
@@ -188,14 +194,14 @@ void TestBatchRun::sourceSurvivesItsFolderWrittenAnotherWay() {
     const QString source = clip(QStringLiteral("keep.mp4"), QStringLiteral("testsrc"));
     const QByteArray digest = digestOf(source);
     QVERIFY(QFile::link(m_dir->path(), m_dir->filePath(QStringLiteral("link"))));
-    test::ScriptedBatchHost host({source});
+    test::ScriptedObserver host({source});
     host.options = boxOptions(QStringLiteral("Center"), colorValue(255, 255, 255));
     host.options.SaveToFolder = true;
     host.options.OutputFolder =
         QString(folderForm)
             .replace(QStringLiteral("%1"), m_dir->path())
             .replace(QStringLiteral("%2"), QFileInfo(m_dir->path()).fileName());
-    QVERIFY(BatchRun(host).start().allStamped());
+    QVERIFY(host.run().allStamped());
     QCOMPARE(digestOf(source), digest);
     QCOMPARE(test::frameCount(source), kFrames);
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("keep_Stamped.mp4"))));
@@ -208,9 +214,9 @@ void TestBatchRun::unreadableFileIsReportedAndRunGoesOn() {
     file.write("this is no video");
     file.close();
     const QString good = clip(QStringLiteral("good.avi"));
-    test::ScriptedBatchHost host({bad, good});
+    test::ScriptedObserver host({bad, good});
     host.options = boxOptions(QStringLiteral("Center"), colorValue(255, 255, 255));
-    const BatchResult result = BatchRun(host).start();
+    const BatchResult result = host.run();
     QVERIFY(!result.allStamped());
     QCOMPARE(result.stamped, 1);
     QCOMPARE(result.failures.size(), 1);
@@ -227,11 +233,12 @@ void TestBatchRun::progressMessagesAndRestoredText() {
     QStringList files;
     for (const char* name : {"p1.mp4", "p2.mp4", "p3.mp4", "p4.mp4"})
         files << clip(QString::fromLatin1(name));
-    test::ScriptedBatchHost host(files);
+    test::ScriptedObserver host(files);
     host.options = boxOptions(QStringLiteral("Center"), colorValue(255, 255, 255));
     host.options.StampKind = 4;
     host.options.StampText = QStringLiteral("before the run");
-    const BatchResult result = BatchRun(host, 1ms).start();
+    BatchRun run(host, host.bar, host.reporter, 1ms);
+    const BatchResult result = host.runToEnd(run);
     QCOMPARE(result.stamped, 4);
     QCOMPARE(host.stampTexts, (QStringList{QStringLiteral("p1.mp4"), QStringLiteral("p2.mp4"),
                                            QStringLiteral("p3.mp4"), QStringLiteral("p4.mp4")}));
@@ -259,17 +266,17 @@ void TestBatchRun::progressMessagesAndRestoredText() {
 }
 
 void TestBatchRun::refusals() {
-    test::ScriptedBatchHost empty;
-    QVERIFY(!BatchRun(empty).start().ran);
+    test::ScriptedObserver empty;
+    QVERIFY(!empty.run().ran);
     QCOMPARE(empty.messages, QStringList{QStringLiteral("No files added.")});
     QVERIFY(empty.busyChanges.isEmpty());
 
     const QString source = clip(QStringLiteral("f.mp4"));
-    test::ScriptedBatchHost noFolder({source});
+    test::ScriptedObserver noFolder({source});
     noFolder.options = boxOptions(QStringLiteral("Center"), 0);
     noFolder.options.SaveToFolder = true;
     noFolder.options.OutputFolder = m_dir->filePath(QStringLiteral("no such folder"));
-    QVERIFY(!BatchRun(noFolder).start().ran);
+    QVERIFY(!noFolder.run().ran);
     QCOMPARE(noFolder.messages,
              QStringList{QStringLiteral("Folder does not exist. Please select another folder.")});
     QVERIFY(noFolder.busyChanges.isEmpty());
@@ -277,21 +284,21 @@ void TestBatchRun::refusals() {
     // Saving next to the source ignores whatever the folder text says.
     noFolder.messages.clear();
     noFolder.options.SaveToFolder = false;
-    QVERIFY(BatchRun(noFolder).start().allStamped());
+    QVERIFY(noFolder.run().allStamped());
     QCOMPARE(noFolder.messages, QStringList{QStringLiteral("Done.")});
 }
 
 void TestBatchRun::removedEntryIsSkipped() {
     const QStringList files = {clip(QStringLiteral("r1.mp4")), clip(QStringLiteral("r2.mp4")),
                                clip(QStringLiteral("r3.mp4"))};
-    test::ScriptedBatchHost host(files);
+    test::ScriptedObserver host(files);
     host.options = boxOptions(QStringLiteral("Center"), 0);
     host.options.StampKind = 4;
     host.onResolve = [&](const QString& subject) {
         if (subject == files[0])
             host.removeEntryAt(1);
     };
-    const BatchResult result = BatchRun(host).start();
+    const BatchResult result = host.run();
     QCOMPARE(result.stamped, 2);
     QCOMPARE(host.stampTexts, (QStringList{QStringLiteral("r1.mp4"), QStringLiteral("r3.mp4")}));
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("r2_Stamped.mp4"))));
@@ -299,16 +306,16 @@ void TestBatchRun::removedEntryIsSkipped() {
 
 void TestBatchRun::secondStartDuringRunIsIgnored() {
     const QString source = clip(QStringLiteral("once.mp4"));
-    test::ScriptedBatchHost host({source});
+    test::ScriptedObserver host({source});
     host.options = boxOptions(QStringLiteral("Center"), 0);
-    BatchRun run(host);
-    BatchResult inner;
+    BatchRun run(host, host.bar, host.reporter);
+    QSignalSpy finished(&run, &BatchRun::finished);
     host.onResolve = [&](const QString&) {
         QVERIFY(run.isRunning());
-        inner = run.start();
+        run.start(host.snapshot());
     };
-    QVERIFY(run.start().allStamped());
-    QVERIFY(!inner.ran);
+    QVERIFY(host.runToEnd(run).allStamped());
+    QCOMPARE(finished.size(), 1);
     QCOMPARE(host.stampTexts.size(), 1);
     QCOMPARE(host.messages, QStringList{QStringLiteral("Done.")});
     QVERIFY(!run.isRunning());
@@ -318,9 +325,9 @@ void TestBatchRun::missingEncoderIsSaidOnce() {
     const QString source = clip(QStringLiteral("lonely.mp4"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", m_dir->path().toLocal8Bit());
-    test::ScriptedBatchHost host({source, source});
+    test::ScriptedObserver host({source, source});
     host.options = boxOptions(QStringLiteral("Center"), 0);
-    const BatchResult result = BatchRun(host).start();
+    const BatchResult result = host.run();
     qputenv("PATH", path);
     QVERIFY(result.encoderMissing);
     QVERIFY(!result.allStamped());
@@ -332,12 +339,12 @@ void TestBatchRun::missingEncoderIsSaidOnce() {
 
 void TestBatchRun::stopBeforeTheEncoderStartsStampsNothingMore() {
     const QStringList files = {clip(QStringLiteral("s1.mp4")), clip(QStringLiteral("s2.mp4"))};
-    test::ScriptedBatchHost host(files);
+    test::ScriptedObserver host(files);
     host.options = boxOptions(QStringLiteral("Center"), 0);
     host.options.StampText = QStringLiteral("kept");
-    BatchRun run(host);
+    BatchRun run(host, host.bar, host.reporter);
     host.onResolve = [&](const QString&) { run.requestStop(); };
-    const BatchResult result = run.start();
+    const BatchResult result = host.runToEnd(run);
     QVERIFY(result.stopped);
     QVERIFY(!result.allStamped());
     QCOMPARE(result.stamped, 0);
@@ -357,9 +364,9 @@ void TestBatchRun::eachFileIsToldWhereItStands() {
     file.close();
     const QString good = m_dir->filePath(QStringLiteral("long.mp4"));
     test::makeClip(good, QStringLiteral("testsrc"), 100, kSize);
-    test::ScriptedBatchHost host({good, bad});
+    test::ScriptedObserver host({good, bad});
     host.options = boxOptions(QStringLiteral("Center"), 0);
-    QCOMPARE(BatchRun(host).start().stamped, 1);
+    QCOMPARE(host.run().stamped, 1);
 
     const QString output = m_dir->filePath(QStringLiteral("long_Stamped.mp4"));
     QCOMPARE(host.fileEvents.mid(0, 4),
@@ -375,6 +382,32 @@ void TestBatchRun::eachFileIsToldWhereItStands() {
     QVERIFY(std::is_sorted(host.fractions.begin(), host.fractions.end()));
     QCOMPARE(host.fractions.last(), 1.0);
     QCOMPARE(host.secondsLeft.last(), 0.0);
+}
+
+void TestBatchRun::overdueInspectionFailsTheFileAndTheRunGoesOn() {
+    const QString hung = clip(QStringLiteral("hung.mp4"));
+    const QString good = clip(QStringLiteral("fine.mp4"));
+    test::ScriptedObserver host({hung, good});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    BatchRun run(host, host.bar, host.reporter);
+    // The first source never answers, as on a network folder that stopped answering.
+    const auto held = std::make_shared<std::atomic<bool>>(true);
+    run.setInspector(
+        [held, hung](const QString& path) {
+            while (path == hung && *held)
+                QThread::msleep(5);
+            return InspectMedia(path);
+        },
+        300ms);
+    const BatchResult result = host.runToEnd(run, 60s);
+    QVERIFY(*held);
+    QCOMPARE(result.stamped, 1);
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].source, hung);
+    QCOMPARE(result.failures[0].reason, QStringLiteral("it did not answer within 0.3 s"));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("hung_Stamped.mp4"))));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("fine_Stamped.mp4"))));
+    *held = false;
 }
 
 QTEST_GUILESS_MAIN(TestBatchRun)

@@ -7,7 +7,7 @@
 #include "platform/FontLocator.h"
 #include "support/EncoderFixtures.h"
 #include "support/LocaleClock.h"
-#include "support/ScriptedBatchHost.h"
+#include "support/ScriptedObserver.h"
 
 #include <QFile>
 #include <QHash>
@@ -125,9 +125,9 @@ test::FrameHashes TestClockStamp::stamped(const QString& source, const StampOpti
             QStringLiteral("25"));
         return test::frameHashes({QStringLiteral("-i"), source, QStringLiteral("-vf"), filter});
     }
-    test::ScriptedBatchHost host({source});
+    test::ScriptedObserver host({source});
     host.options = chosen;
-    BatchRun(host).start();
+    host.run();
     if (!host.reporter.reports.isEmpty())
         qWarning("%s", qPrintable(host.reporter.reports.first().description));
     QString result = source;

@@ -27,7 +27,8 @@ private Q_SLOTS:
     void orderAndFileRules_data();
     void orderAndFileRules();
     void linkLoopEnds();
-    void keepAliveEndsTheScan();
+    void keepGoingEndsTheScan();
+    void aLargeFolderIsLeftMidway();
     void folderWithoutPermissionIsSkipped();
     void oddCharacters_data();
     void oddCharacters();
@@ -55,16 +56,16 @@ void TestFolderScan::touch(const QString& relative) {
 
 QStringList TestFolderScan::scan(const QString& extension, const QString& folder) {
     QStringList found;
-    int keepAlives = 0;
+    int asked = 0;
     ScanFolderForFiles(
         folder.isEmpty() ? m_dir->path() : folder, extension,
         [&](const QStringList& batch) { found += batch; },
         [&] {
-            ++keepAlives;
+            ++asked;
             return true;
         });
-    if (keepAlives == 0)
-        qWarning("the scan never let the window handle events");
+    if (asked == 0)
+        qWarning("the scan never asked whether to go on");
     return found;
 }
 
@@ -99,7 +100,7 @@ void TestFolderScan::linkLoopEnds() {
     QCOMPARE(scan(QStringLiteral("mp4")).size(), 6);
 }
 
-void TestFolderScan::keepAliveEndsTheScan() {
+void TestFolderScan::keepGoingEndsTheScan() {
     // The top folder is read, then the scan ends before its subfolders.
     QStringList found;
     int asked = 0;
@@ -112,6 +113,23 @@ void TestFolderScan::keepAliveEndsTheScan() {
     QCOMPARE(asked, 1);
     QCOMPARE(found, (QStringList{m_dir->filePath(QStringLiteral("a.mp4")),
                                  m_dir->filePath(QStringLiteral("b.MP4"))}));
+}
+
+void TestFolderScan::aLargeFolderIsLeftMidway() {
+    // A folder too large to be read before whoever waits wants the scan to end.
+    for (int i = 0; i < 10000; ++i)
+        touch(QStringLiteral("large/%1.mp4").arg(i));
+    QStringList found;
+    int asked = 0;
+    ScanFolderForFiles(
+        m_dir->filePath(QStringLiteral("large")), QStringLiteral("mp4"),
+        [&](const QStringList& batch) { found += batch; },
+        [&] {
+            ++asked;
+            return false;
+        });
+    QCOMPARE(asked, 1);
+    QVERIFY(found.isEmpty());
 }
 
 void TestFolderScan::folderWithoutPermissionIsSkipped() {

@@ -1,13 +1,12 @@
 #include "platform/EncoderProgress.h"
 #include "platform/ProcessRunner.h"
-#include "support/RecordingProgress.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
 
 using namespace orvelle;
-using namespace std::chrono_literals;
 
 using Fractions = QList<double>;
 
@@ -75,9 +74,8 @@ void TestEncoderProgress::reportingArgumentsComeFirst() {
 
 void TestEncoderProgress::runnerHandsOnTheReport() {
     // The report arrives in pieces while the process runs, and what it wrote last is read
-    // after its end; the poll-driven caption is unchanged by it.
-    ProcessRunner runner(1ms);
-    test::RecordingProgress bar;
+    // after its end.
+    ProcessRunner runner;
     Fractions seen;
     runner.start({QStringLiteral("/bin/sh"),
                   {QStringLiteral("-c"),
@@ -85,15 +83,14 @@ void TestEncoderProgress::runnerHandsOnTheReport() {
                                   "printf 'out_time_us=1500000\\nprogress=continue\\n'; sleep 0.2; "
                                   "printf 'progress=end\\n'")}},
                  {2.0, [&](double fraction, std::optional<double>) { seen.append(fraction); }});
-    const ProcessOutcome outcome =
-        runner.waitForAny({&bar, QStringLiteral("Processing: a.mp4"), 50, 2}).second;
-    QVERIFY(outcome.succeeded());
+    QSignalSpy ended(&runner, &ProcessRunner::ended);
+    QVERIFY(ended.wait(20000));
+    QVERIFY(ended.first().last().value<ProcessOutcome>().succeeded());
     // Pieces that arrive together are handed on once, at the later position.
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.first(), 0.25);
     QCOMPARE(seen.last(), 1.0);
     QVERIFY(std::is_sorted(seen.begin(), seen.end()));
-    QCOMPARE(bar.caption(), QStringLiteral("Processing: a.mp4"));
 }
 
 QTEST_GUILESS_MAIN(TestEncoderProgress)

@@ -1,6 +1,6 @@
 #include "platform/ProcessRunner.h"
-#include "support/RecordingProgress.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +14,28 @@ ProcessCommand shell(const QString& script) {
     return {QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}};
 }
 
+// The ends the runner says, number and outcome, collected until `count` have come or the
+// deadline has passed.
+QList<std::pair<int, ProcessOutcome>> ends(ProcessRunner& runner, int count,
+                                           std::chrono::milliseconds deadline = 20s) {
+    QList<std::pair<int, ProcessOutcome>> seen;
+    const QMetaObject::Connection collecting = QObject::connect(
+        &runner, &ProcessRunner::ended, [&seen](int number, const ProcessOutcome& outcome) {
+            seen.append({number, outcome});
+        });
+    if (!QTest::qWaitFor([&] { return seen.size() >= count; }, int(deadline.count())))
+        qWarning("%d of %d processes ended in time", int(seen.size()), count);
+    QObject::disconnect(collecting);
+    return seen;
+}
+
+// Runs one process to its end.
+ProcessOutcome outcomeOf(ProcessRunner& runner, const ProcessCommand& command) {
+    runner.start(command);
+    const auto seen = ends(runner, 1);
+    return seen.isEmpty() ? ProcessOutcome{} : seen.first().second;
+}
+
 } // namespace
 
 class TestProcessRunner : public QObject {
@@ -22,15 +44,11 @@ private Q_SLOTS:
     void exitCodes_data();
     void exitCodes();
     void programThatCannotStart();
-    void waitEndsWithTheProcessNotWithThePoll();
+    void endIsSaidAtOnceNotBeforeItsStartIsKnown();
     void errorStreamIsKept();
     void standardInputIsClosed();
-    void captionCountsAndIsRestored_data();
-    void captionCountsAndIsRestored();
-    void creepingValues_data();
-    void creepingValues();
-    void quickProcessLeavesCaptionAlone();
     void stopEndsTheProcess();
+    void processThatEndedBeforeTheStopKeepsItsResult();
     void severalAtOnce();
     void stopEndsEveryProcess();
 };
@@ -45,127 +63,73 @@ void TestProcessRunner::exitCodes_data() {
 
 void TestProcessRunner::exitCodes() {
     QFETCH(QString, script);
-    ProcessRunner runner(1ms);
-    const ProcessOutcome plain = runner.ShellAndWait(shell(script));
-    QVERIFY(plain.started);
-    QTEST(plain.exitCode, "code");
-    test::RecordingProgress bar;
-    const ProcessOutcome withBar = runner.ShellAndWaitProgress(shell(script), {&bar, {}, 0, 1});
-    QTEST(withBar.exitCode, "code");
+    ProcessRunner runner;
+    const ProcessOutcome outcome = outcomeOf(runner, shell(script));
+    QVERIFY(outcome.started);
+    QTEST(outcome.exitCode, "code");
 }
 
 void TestProcessRunner::programThatCannotStart() {
-    ProcessRunner runner(1ms);
-    test::RecordingProgress bar;
-    const ProcessOutcome outcome =
-        runner.ShellAndWaitProgress({QStringLiteral("/nonexistent/ffmpeg"), {}},
-                                    {&bar, QStringLiteral("Processing: a.mp4"), 50, 2});
+    ProcessRunner runner;
+    const ProcessOutcome outcome = outcomeOf(runner, {QStringLiteral("/nonexistent/ffmpeg"), {}});
     QVERIFY(!outcome.started);
     QVERIFY(outcome.exitCode < 0);
     QCOMPARE(outcome.exitCode, ProcessOutcome::kStartFailure);
-    QVERIFY(bar.captions.isEmpty());
-    QVERIFY(bar.values.isEmpty());
+    QVERIFY(!runner.isBusy());
 }
 
-void TestProcessRunner::waitEndsWithTheProcessNotWithThePoll() {
-    // With a poll interval of an hour, only the process's own end can finish the wait.
-    ProcessRunner runner(std::chrono::hours(1));
-    test::RecordingProgress bar;
-    QCOMPARE(
-        runner.ShellAndWaitProgress(shell(QStringLiteral("exit 4")), {&bar, {}, 0, 1}).exitCode, 4);
-    QCOMPARE(runner.ShellAndWait(shell(QStringLiteral("exit 5"))).exitCode, 5);
+void TestProcessRunner::endIsSaidAtOnceNotBeforeItsStartIsKnown() {
+    // Even a start that fails is said from the event loop, after start() has answered the
+    // number the caller waits for.
+    ProcessRunner runner;
+    QSignalSpy ended(&runner, &ProcessRunner::ended);
+    const int failed = runner.start({QStringLiteral("/nonexistent/ffmpeg"), {}});
+    QVERIFY(ended.isEmpty());
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(ended.first().first().toInt(), failed);
+    // A process's own end is said as it happens; no poll is waited for.
+    const int quick = runner.start(shell(QStringLiteral("exit 4")));
+    QVERIFY(ended.wait(5000));
+    QCOMPARE(ended.last().first().toInt(), quick);
+    QCOMPARE(ended.last().last().value<ProcessOutcome>().exitCode, 4);
 }
 
 void TestProcessRunner::errorStreamIsKept() {
-    ProcessRunner runner(1ms);
+    ProcessRunner runner;
     const ProcessOutcome outcome =
-        runner.ShellAndWait(shell(QStringLiteral("echo first >&2; echo 'last words' >&2; exit 1")));
+        outcomeOf(runner, shell(QStringLiteral("echo first >&2; echo 'last words' >&2; exit 1")));
     QCOMPARE(outcome.errorOutput, QByteArray("first\nlast words\n"));
     QVERIFY(!outcome.succeeded());
 }
 
 void TestProcessRunner::standardInputIsClosed() {
     // A program that asks a question gets end-of-file at once instead of waiting forever.
-    ProcessRunner runner(1ms);
+    ProcessRunner runner;
     const ProcessOutcome outcome =
-        runner.ShellAndWait(shell(QStringLiteral("if read answer; then exit 7; else exit 9; fi")));
+        outcomeOf(runner, shell(QStringLiteral("if read answer; then exit 7; else exit 9; fi")));
     QCOMPARE(outcome.exitCode, 9);
 }
 
-void TestProcessRunner::captionCountsAndIsRestored_data() {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("firstNotice");
-    QTest::addColumn<QString>("restored");
-    QTest::newRow("with caption") << "Processing: a.mp4"
-                                  << "Processing: a.mp4, Please wait.. 0"
-                                  << "Processing: a.mp4";
-    QTest::newRow("empty caption") << ""
-                                   << "Please wait.. 0"
-                                   << "Progress Bar";
-}
-
-void TestProcessRunner::captionCountsAndIsRestored() {
-    QFETCH(QString, caption);
-    ProcessRunner runner(1ms);
-    test::RecordingProgress bar;
-    // Runs until the counter has shown at least three steps.
-    const ProcessOutcome outcome =
-        runner.ShellAndWaitProgress(shell(QStringLiteral("sleep 1")), {&bar, caption, 25, 4});
-    QCOMPARE(outcome.exitCode, 0);
-    QVERIFY2(bar.captions.size() >= 4, qPrintable(bar.captions.join(QLatin1Char('|'))));
-    QTEST(bar.captions.first(), "firstNotice");
-    const QString prefix = caption.isEmpty() ? QString() : caption + QStringLiteral(", ");
-    for (int i = 0; i + 1 < bar.captions.size(); ++i)
-        QCOMPARE(bar.captions[i], prefix + QStringLiteral("Please wait.. ") + QString::number(i));
-    QTEST(bar.captions.last(), "restored");
-    QTEST(bar.caption(), "restored");
-    QCOMPARE(bar.values.value(0), 25);
-}
-
-void TestProcessRunner::creepingValues_data() {
-    QTest::addColumn<int>("pollsPastNotice");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<int>("files");
-    QTest::addColumn<int>("expected"); // -1: the bar does not move on this poll
-    QTest::newRow("third of four at notice") << 0 << 75 << 4 << 75;
-    QTest::newRow("third of four, 150") << 150 << 75 << 4 << 77;
-    QTest::newRow("third of four, 300") << 300 << 75 << 4 << 79;
-    QTest::newRow("third of four held at limit") << 150 * 40 << 75 << 4 << 98;
-    QTest::newRow("between creeps") << 149 << 75 << 4 << -1;
-    QTest::newRow("single file never passes 100") << 150 << 100 << 1 << 100;
-    QTest::newRow("twenty files do not creep") << 1500 << 50 << 20 << 50;
-    QTest::newRow("without file count") << 150 << 40 << 0 << 46;
-    QTest::newRow("without file count, limit") << 150 * 30 << 40 << 0 << 94;
-}
-
-void TestProcessRunner::creepingValues() {
-    QFETCH(int, pollsPastNotice);
-    QFETCH(int, start);
-    QFETCH(int, files);
-    QFETCH(int, expected);
-    const auto value = creepingBarValue(pollsPastNotice, start,
-                                        files > 0 ? std::optional<int>(files) : std::nullopt);
-    QCOMPARE(value.value_or(-1), expected);
-}
-
-void TestProcessRunner::quickProcessLeavesCaptionAlone() {
-    ProcessRunner runner(std::chrono::hours(1));
-    test::RecordingProgress bar;
-    bar.setCaption(QStringLiteral("Processing: a.mp4"));
-    bar.captions.clear();
-    runner.ShellAndWaitProgress(shell(QStringLiteral("exit 0")),
-                                {&bar, QStringLiteral("Processing: a.mp4"), 50, 2});
-    QCOMPARE(bar.captions, QStringList{QStringLiteral("Processing: a.mp4")});
-    QVERIFY(bar.values.isEmpty());
-}
-
 void TestProcessRunner::stopEndsTheProcess() {
-    ProcessRunner runner(1ms);
+    ProcessRunner runner;
     QTimer::singleShot(50ms, &runner, [&] { runner.stop(); });
-    const ProcessOutcome outcome = runner.ShellAndWait(shell(QStringLiteral("sleep 30")));
+    const ProcessOutcome outcome = outcomeOf(runner, shell(QStringLiteral("sleep 30")));
     QVERIFY(outcome.stopped);
     QVERIFY(!outcome.succeeded());
     QVERIFY(!runner.isBusy());
+}
+
+void TestProcessRunner::processThatEndedBeforeTheStopKeepsItsResult() {
+    // The process has ended, but its end has not been handled yet when the stop comes: it
+    // ended well on its own, and says so.
+    ProcessRunner runner;
+    runner.start(shell(QStringLiteral("exit 0")));
+    QTest::qSleep(300);
+    runner.stop();
+    const auto seen = ends(runner, 1);
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(!seen.first().second.stopped);
+    QVERIFY(seen.first().second.succeeded());
 }
 
 void TestProcessRunner::severalAtOnce() {
@@ -176,7 +140,7 @@ void TestProcessRunner::severalAtOnce() {
     const QString script =
         QStringLiteral("echo x >> '%1'; while [ $(wc -l < '%1') -lt 3 ]; do sleep 0.02; done; "
                        "exit %2");
-    ProcessRunner runner(1ms);
+    ProcessRunner runner;
     QList<int> numbers;
     for (int code : {3, 4, 5})
         numbers.append(runner.start(shell(script.arg(started).arg(code))));
@@ -184,8 +148,7 @@ void TestProcessRunner::severalAtOnce() {
     // The deadline: stopped processes fail the test instead of hanging it.
     QTimer::singleShot(10s, &runner, [&] { runner.stop(); });
     QMap<int, int> codes;
-    for (int i = 0; i < 3; ++i) {
-        const auto [number, outcome] = runner.waitForAny();
+    for (const auto& [number, outcome] : ends(runner, 3)) {
         QVERIFY(outcome.started && !outcome.stopped);
         codes.insert(number, outcome.exitCode);
     }
@@ -195,12 +158,13 @@ void TestProcessRunner::severalAtOnce() {
 }
 
 void TestProcessRunner::stopEndsEveryProcess() {
-    ProcessRunner runner(1ms);
+    ProcessRunner runner;
     runner.start(shell(QStringLiteral("sleep 30")));
     runner.start(shell(QStringLiteral("sleep 30")));
     QTimer::singleShot(50ms, &runner, [&] { runner.stop(); });
-    for (int i = 0; i < 2; ++i) {
-        const ProcessOutcome outcome = runner.waitForAny().second;
+    const auto seen = ends(runner, 2);
+    QCOMPARE(seen.size(), 2);
+    for (const auto& [number, outcome] : seen) {
         QVERIFY(outcome.stopped);
         QVERIFY(!outcome.succeeded());
     }

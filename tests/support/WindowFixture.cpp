@@ -1,5 +1,7 @@
 #include "support/WindowFixture.h"
 
+#include <QTest>
+
 namespace orvelle::test {
 
 WindowFixture::WindowFixture(SettingsFixtureOptions options)
@@ -13,6 +15,10 @@ MainWindow& WindowFixture::reopen() {
     m_settings = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("Kestrana.ini")));
     m_window = std::make_unique<MainWindow>(*m_settings, dialogs, m_options.programFolder);
     return *m_window;
+}
+
+bool WindowFixture::waitForRunEnd(int ms) {
+    return QTest::qWaitFor([this] { return !m_window->batchRun().isRunning(); }, ms);
 }
 
 } // namespace orvelle::test

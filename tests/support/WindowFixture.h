@@ -28,6 +28,8 @@ public:
     QString setting(const QString& key) const {
         return m_settings->ReadSetting(key, QStringLiteral("<absent>"));
     }
+    // Handles events until the window's run has ended; false when it goes on past `ms`.
+    bool waitForRunEnd(int ms = 120000);
     template <typename Widget> Widget* control(const char* name) {
         return m_window->findChild<Widget*>(QLatin1String(name));
     }

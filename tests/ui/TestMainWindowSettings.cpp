@@ -1,13 +1,16 @@
+#include "platform/ErrorReporter.h"
 #include "settings/SettingsKeys.h"
 #include "support/WindowFixture.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/ColorSwatch.h"
+#include "ui/HelpText.h"
 #include "ui/StampPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +54,7 @@ class TestMainWindowSettings : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void emptyStoreOpensWithDefaults();
+    void defaultOutputFolderIsTheDesktopTheSystemNames();
     void storedValuesRestore_data();
     void storedValuesRestore();
     void choicesSurviveRestart();
@@ -63,6 +67,8 @@ private Q_SLOTS:
     void outputFolderChooser();
     void outputFolderChooserCancel();
     void helpNote();
+    void placeholderAddresses_data();
+    void placeholderAddresses();
     void hoverPointer();
     void skinBesideTheProgram();
     void unwritableSettingsAreSaidOnce();
@@ -90,6 +96,25 @@ void TestMainWindowSettings::emptyStoreOpensWithDefaults() {
     QCOMPARE(f.control<QComboBox>("Combo6")->count(), 20);
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(!window.windowIcon().isNull());
+}
+
+void TestMainWindowSettings::defaultOutputFolderIsTheDesktopTheSystemNames() {
+    // xdg-user-dirs names the desktop in the user's language, wherever the user put it.
+    QTemporaryDir config;
+    const QString desktop = config.filePath(QStringLiteral("Schreibtisch"));
+    QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(desktop).toUtf8());
+    dirs.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    test::WindowFixture f;
+    f.reopen();
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+    QCOMPARE(f.control<QLineEdit>("Text1")->text(), desktop + QStringLiteral("/"));
 }
 
 void TestMainWindowSettings::storedValuesRestore_data() {
@@ -318,17 +343,52 @@ void TestMainWindowSettings::helpNote() {
     QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Orvelle"));
     QCOMPARE(f.dialogs.shown[0].icon, Dialogs::Icon::None);
     const QString note = f.dialogs.shown[0].text;
-    QVERIFY(note.startsWith(
-        QStringLiteral("The frame rate for the videos must be 25 or greater in order for the "
-                       "seconds to move at the correct rate.\r\n\r\n")));
-    // A paragraph on the running kinds, one on patterns, then the contact.
-    const QStringList paragraphs = note.split(QStringLiteral("\r\n\r\n"));
-    QCOMPARE(paragraphs.size(), 4);
-    QVERIFY(paragraphs[1].contains(QStringLiteral("\"Elapsed time\"")));
-    QVERIFY(paragraphs[1].contains(QStringLiteral("\"Clock correction\"")));
-    QVERIFY(paragraphs[2].contains(QStringLiteral("{recorded:yyyy-MM-dd HH:mm:ss}")));
-    QVERIFY(
-        paragraphs[3].startsWith(QStringLiteral("Questions? Please contact Team Kestrana at ")));
+    // Every kind the list offers, by its name, with an example.
+    const auto* kinds = f.control<QComboBox>("Combo6");
+    for (int i = 0; i < kinds->count(); ++i) {
+        const QString quoted = QLatin1Char('"') + kinds->itemText(i) + QLatin1Char('"');
+        QVERIFY2(note.contains(quoted), qPrintable(quoted));
+        const int line = int(note.lastIndexOf(QStringLiteral("\r\n"), note.indexOf(quoted)));
+        const int lineEnd = int(note.indexOf(QStringLiteral("\r\n"), note.indexOf(quoted)));
+        QVERIFY2(note.mid(line, lineEnd - line).contains(QStringLiteral("e.g.")),
+                 qPrintable(quoted));
+    }
+    for (const char* told :
+         {"_Stamped.mp4", "every audio and subtitle track, chapters and tags are kept",
+          "\"Save results to this folder:\"", "Alt+S", "Delete", "Return", "Esc",
+          "\"Clock correction\"", "{recorded:yyyy-MM-dd HH:mm:ss}", "{{ and }}"})
+        QVERIFY2(note.contains(QString::fromUtf8(told)), told);
+    // Running stamps work at any frame rate; nothing says otherwise.
+    QVERIFY(note.contains(QStringLiteral("any frame rate")));
+    QVERIFY(!note.contains(QStringLiteral("must be 25")));
+    // The build's support page lies in a domain kept for examples: not shown as a real one.
+    QVERIFY(isPlaceholderAddress(supportWebPage()));
+    QVERIFY(!note.contains(QStringLiteral("example")));
+    QVERIFY(!note.contains(QStringLiteral("contact")));
+}
+
+void TestMainWindowSettings::placeholderAddresses_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("placeholder");
+    QTest::newRow("example TLD") << "https://kestrana.example/support" << true;
+    QTest::newRow("example.com") << "http://www.example.com/help" << true;
+    QTest::newRow("mail at example.org") << "support@example.org" << true;
+    QTest::newRow("mail at .invalid") << "help@orvelle.invalid" << true;
+    QTest::newRow("test TLD") << "https://orvelle.test/" << true;
+    QTest::newRow("no address") << "" << true;
+    QTest::newRow("a real page") << "https://kestrana.eu/support" << false;
+    QTest::newRow("a real mail") << "support@kestrana.eu" << false;
+    QTest::newRow("example inside a real name") << "https://myexample.com/" << false;
+}
+
+void TestMainWindowSettings::placeholderAddresses() {
+    QFETCH(QString, address);
+    QFETCH(bool, placeholder);
+    QCOMPARE(isPlaceholderAddress(address), placeholder);
+    // A real page is offered as the place to ask questions.
+    const QString help = helpText(address);
+    QCOMPARE(help.contains(QStringLiteral("Questions? Please contact Team Kestrana at ") + address),
+             !placeholder);
 }
 
 void TestMainWindowSettings::hoverPointer() {
@@ -339,10 +399,10 @@ void TestMainWindowSettings::hoverPointer() {
     QCOMPARE(window.cursor().shape(), Qt::PointingHandCursor);
     QCoreApplication::sendEvent(f.control<QPlainTextEdit>("Text5"), &enter);
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
-    window.setBusy(true);
+    window.runHost().setBusy(true);
     QCoreApplication::sendEvent(f.control<QPushButton>("PushButton2"), &enter);
     QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
-    window.setBusy(false);
+    window.runHost().setBusy(false);
 }
 
 void TestMainWindowSettings::skinBesideTheProgram() {

@@ -3,6 +3,7 @@
 #include "support/EncoderFixtures.h"
 #include "support/WindowFixture.h"
 #include "ui/CaptionedProgressBar.h"
+#include "ui/VideoListView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,12 +91,16 @@ private Q_SLOTS:
     void outputFolderFromTheEndMessage();
     void emptyList();
     void missingOutputFolder();
+    void missingOutputFolderIsOfferedFirst_data();
+    void missingOutputFolderIsOfferedFirst();
     void secondClickOfADoubleClickIsRefusedButChoicesAreStored();
     void escStopsTheEncoderAndKeepsTheList();
     void startButtonStopsARun();
     void closingDuringARunAsksFirst();
     void statusOfEachFileFromARealRun();
     void percentSignsInANameAreShownAsThey();
+    void dragDuringARunStampsEachQueuedFileOnce();
+    void closeQuestionLeftOpenHoldsNothingUp();
 
 private:
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
@@ -147,6 +152,7 @@ void TestStartStamping::runActingWhileWriting(test::WindowFixture& f, const QStr
     });
     watch.start(10);
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     watch.stop();
 }
 
@@ -163,6 +169,7 @@ void TestStartStamping::stampsTheListAndSaysDone() {
     f.control<QPlainTextEdit>("Text5")->setPlainText(QStringLiteral("edited preview"));
 
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
 
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("out/one.mp4"))));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("out/two.avi"))));
@@ -191,6 +198,7 @@ void TestStartStamping::outputFolderFromTheEndMessage() {
     f.control<QRadioButton>("Option9")->click();
     f.dialogs.nextAction = true;
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.foldersOpened, QStringList{m_dir->path()});
     QCOMPARE(f.dialogs.shown.size(), 1);
 
@@ -198,6 +206,7 @@ void TestStartStamping::outputFolderFromTheEndMessage() {
     f.dialogs.canOpenFolders = false;
     f.dialogs.nextAction = true;
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts().last(),
              QStringLiteral("No file manager could open the folder %1.").arg(m_dir->path()));
 }
@@ -206,6 +215,7 @@ void TestStartStamping::emptyList() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("No files added.")});
     QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Orvelle"));
     QVERIFY(!window.isBusy());
@@ -218,6 +228,7 @@ void TestStartStamping::missingOutputFolder() {
     window.videoList().AddEntry(source);
     f.control<QLineEdit>("Text1")->setText(m_dir->filePath(QStringLiteral("nowhere")));
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("Folder does not exist. Please select another folder.")});
 
@@ -225,8 +236,47 @@ void TestStartStamping::missingOutputFolder() {
     f.dialogs.shown.clear();
     f.control<QRadioButton>("Option9")->click();
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("a_Stamped.mp4"))));
+}
+
+void TestStartStamping::missingOutputFolderIsOfferedFirst_data() {
+    QTest::addColumn<QString>("folder"); // below the test's folder
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("stamped");
+    QTest::newRow("created on request") << QStringLiteral("new/deeper") << true << true;
+    QTest::newRow("declined") << QStringLiteral("new/deeper") << false << false;
+    QTest::newRow("cannot be made") << QStringLiteral("plain.txt/below") << true << false;
+}
+
+void TestStartStamping::missingOutputFolderIsOfferedFirst() {
+    QFETCH(QString, folder);
+    QFETCH(bool, create);
+    QFETCH(bool, stamped);
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.videoList().AddEntry(clip(QStringLiteral("a.mp4")));
+    brokenClip(QStringLiteral("plain.txt"));
+    const QString chosen = m_dir->filePath(folder);
+    f.control<QLineEdit>("Text1")->setText(chosen + QLatin1Char('/'));
+    f.dialogs.nextFirst = create;
+    f.control<QPushButton>("PushButton2")->click();
+
+    QCOMPARE(f.dialogs.questions,
+             QStringList{QStringLiteral("The folder %1 does not exist yet. Create it and stamp "
+                                        "into it?")
+                             .arg(QDir::toNativeSeparators(chosen))});
+    QCOMPARE(f.dialogs.answersOffered,
+             (QStringList{QStringLiteral("&Create Folder"), QStringLiteral("Cancel")}));
+    if (stamped) {
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
+        QVERIFY(QFile::exists(QDir(chosen).filePath(QStringLiteral("a.mp4"))));
+    } else {
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral(
+                                        "Folder does not exist. Please select another folder.")});
+        QVERIFY(!QFileInfo(chosen).exists());
+    }
 }
 
 void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() {
@@ -254,6 +304,7 @@ void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() 
     });
     during.start(5);
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     during.stop();
 
     QCOMPARE(actedDuringRun, 1);
@@ -385,6 +436,7 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
     });
     watch.start(2);
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     watch.stop();
 
     const QStringList goodShown = statuses.shown.value(good);
@@ -437,10 +489,87 @@ void TestStartStamping::percentSignsInANameAreShownAsThey() {
     });
     watch.start(1);
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     watch.stop();
     QVERIFY2(shown.contains(QStringLiteral("Processing: sale%p%m.mp4")),
              qPrintable(shown.join(QLatin1Char('|'))));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("sale%p%m_Stamped.mp4"))));
+}
+
+void TestStartStamping::dragDuringARunStampsEachQueuedFileOnce() {
+    test::WindowFixture f;
+    MainWindow& window = shownWindow(f);
+    const QString a = clip(QStringLiteral("a.mp4"), 750, QSize(640, 360));
+    const QString b = clip(QStringLiteral("b.mp4"));
+    const QString c = clip(QStringLiteral("c.mp4"));
+    VideoList& list = window.videoList();
+    list.AddEntries({a, b, c});
+    f.control<QRadioButton>("Option9")->click();
+    auto* view = f.control<VideoListView>("ListView1");
+    const auto centerOf = [&](int row) { return view->visualRect(list.index(row)).center(); };
+
+    // While a.mp4 is being stamped, it is dragged onto b.mp4.
+    bool dragged = false;
+    runActingWhileWriting(
+        f, m_dir->filePath(QStringLiteral("a_Stamped.mp4")),
+        [&] {
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, centerOf(0));
+            QTest::mouseMove(view->viewport(), centerOf(1));
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centerOf(1));
+        },
+        &dragged);
+    QVERIFY2(dragged, "the encode ended before the entry could be dragged");
+
+    QCOMPARE(list.paths(), (QStringList{b, a, c}));
+    const QStringList outputs = {QStringLiteral("b_Stamped.mp4"), QStringLiteral("a_Stamped.mp4"),
+                                 QStringLiteral("c_Stamped.mp4")};
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(list.statusAt(row), QStringLiteral("stamped"));
+        QCOMPARE(list.statusDetailAt(row),
+                 QStringLiteral("Stamped into ") + m_dir->filePath(outputs[row]));
+    }
+    QCOMPARE(QDir(m_dir->path())
+                 .entryList({QStringLiteral("*_Stamped*")}, QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{outputs[1], outputs[0], outputs[2]}));
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n3 stamped, 0 failed.")});
+}
+
+void TestStartStamping::closeQuestionLeftOpenHoldsNothingUp() {
+    test::WindowFixture f;
+    MainWindow& window = shownWindow(f);
+    window.videoList().AddEntries({clip(QStringLiteral("first.avi"), 250, QSize(640, 360)),
+                                   clip(QStringLiteral("second.avi"), 750, QSize(640, 360))});
+    f.control<QRadioButton>("Option9")->click();
+    const QString first = m_dir->filePath(QStringLiteral("first_Stamped.avi"));
+    const QString second = m_dir->filePath(QStringLiteral("second_Stamped.avi"));
+
+    // The question stays open until the first result is in place and the next file is being
+    // stamped; then "Stop and close".
+    bool nextStartedWhileAsked = false;
+    bool closed = false;
+    runActingWhileWriting(
+        f, first,
+        [&] {
+            f.dialogs.whileAsking = [&] {
+                nextStartedWhileAsked = QTest::qWaitFor(
+                    [&] { return QFile::exists(first) && !stagedFileOf(second).isEmpty(); }, 60000);
+            };
+            f.dialogs.nextFirst = true;
+            window.close();
+        },
+        &closed);
+    QVERIFY2(closed, "the encode ended before the window could be closed");
+    QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("Stop stamping and close?")});
+    QVERIFY(nextStartedWhileAsked);
+    QVERIFY(!window.isVisible());
+    // The result checked while the question was open stays; the stopped one leaves nothing.
+    QCOMPARE(test::frameCount(first), 250);
+    QCOMPARE(window.videoList().statusAt(0), QStringLiteral("stamped"));
+    QCOMPARE(window.videoList().statusAt(1), QStringLiteral("stopped"));
+    QVERIFY(!QFile::exists(second));
+    QVERIFY(stagedFileOf(second).isEmpty());
+    QCOMPARE(encodersWriting(second), 0);
+    QVERIFY(f.dialogs.texts().isEmpty());
 }
 
 QTEST_MAIN(TestStartStamping)

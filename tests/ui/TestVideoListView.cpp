@@ -25,6 +25,7 @@ private Q_SLOTS:
     void pathColumnFillsTheViewUntilWidened();
     void longPathsKeepTheirFileName();
     void statusColumn();
+    void dragJumpExchangesTwoEntriesWithTheirKeys();
 
 private:
     QPoint centerOf(int row) { return m_view->visualRect(m_list->index(row)).center(); }
@@ -203,27 +204,66 @@ void TestVideoListView::longPathsKeepTheirFileName() {
 
 void TestVideoListView::statusColumn() {
     m_list->AddEntries({QStringLiteral("A"), QStringLiteral("B")});
-    m_list->setStatuses({m_list->keyAt(0), m_list->keyAt(1)}, QStringLiteral("waiting"));
-    m_list->setStatus(m_list->keyAt(1), QStringLiteral("failed"), QStringLiteral("no such file"));
+    const quint64 a = m_list->keyAt(0);
+    const quint64 b = m_list->keyAt(1);
+    m_list->markWaiting({a, b});
+    m_list->setStatus(b, FileStatus::Failed, QStringLiteral("no such file"));
+    m_list->setEncoderMessages(b, "B: No such file or directory\n");
     QCOMPARE(m_list->index(0, VideoList::StatusColumn).data().toString(),
              QStringLiteral("waiting"));
     QCOMPARE(m_list->index(1, VideoList::StatusColumn).data().toString(), QStringLiteral("failed"));
     QCOMPARE(m_list->index(1, VideoList::StatusColumn).data(Qt::ToolTipRole).toString(),
              QStringLiteral("no such file"));
-    // A dragged entry takes its status along; a removed one takes it away.
-    const quint64 first = m_list->keyAt(0);
+    // The state itself is there for whoever reads the model, not only its texts.
+    QCOMPARE(m_list->index(1).data(VideoList::StatusRole).toInt(), int(FileStatus::Failed));
+    QCOMPARE(m_list->index(1).data(VideoList::ReasonRole).toString(),
+             QStringLiteral("no such file"));
+    QCOMPARE(m_list->index(1).data(VideoList::EncoderMessagesRole).toByteArray(),
+             QByteArray("B: No such file or directory\n"));
+    QCOMPARE(m_list->index(1).data(VideoList::KeyRole).value<quint64>(), b);
+    QVERIFY(!m_list->index(0).data(VideoList::FractionRole).isValid());
+    m_list->setProgress(a, 0.42, 200.0);
+    QCOMPARE(m_list->statusAt(0), QStringLiteral("stamping 42% \u00b7 about 3 min left"));
+    QCOMPARE(m_list->index(0).data(VideoList::FractionRole).toDouble(), 0.42);
+    QCOMPARE(m_list->index(0).data(VideoList::SecondsLeftRole).toDouble(), 200.0);
+
+    // A dragged entry takes its key and its state along; a removed one takes them away.
     QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(1));
     QTest::mouseMove(m_view->viewport(), centerOf(0));
     QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
     QCOMPARE(m_list->paths(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
-    QCOMPARE(m_list->keyAt(0), first);
+    QCOMPARE(m_list->keyAt(0), b);
+    QCOMPARE(m_list->keyAt(1), a);
     QCOMPARE(m_list->statusAt(0), QStringLiteral("failed"));
     QCOMPARE(m_list->statusDetailAt(0), QStringLiteral("no such file"));
-    QCOMPARE(m_list->statusAt(1), QStringLiteral("waiting"));
+    QCOMPARE(m_list->index(0).data(VideoList::EncoderMessagesRole).toByteArray(),
+             QByteArray("B: No such file or directory\n"));
+    QCOMPARE(m_list->statusAt(1), QStringLiteral("stamping 42% \u00b7 about 3 min left"));
+    QCOMPARE(m_list->countWith(FileStatus::Failed), 1);
+    QCOMPARE(m_list->countWith(FileStatus::Stamping), 1);
     m_list->removeAt(1);
     QCOMPARE(m_list->statusAt(0), QStringLiteral("failed"));
+    QCOMPARE(m_list->countWith(FileStatus::Stamping), 0);
     m_list->clearStatuses();
     QCOMPARE(m_list->statusAt(0), QString());
+    QVERIFY(m_list->index(0).data(VideoList::EncoderMessagesRole).toByteArray().isEmpty());
+}
+
+void TestVideoListView::dragJumpExchangesTwoEntriesWithTheirKeys() {
+    m_list->AddEntries(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+    const QList<quint64> keys = {m_list->keyAt(0), m_list->keyAt(1), m_list->keyAt(2),
+                                 m_list->keyAt(3)};
+    // The pointer lands on the last row at once: only the two entries change places.
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
+    QTest::mouseMove(m_view->viewport(), centerOf(3));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, centerOf(3));
+    QCOMPARE(m_list->paths(), (QStringList{QStringLiteral("D"), QStringLiteral("B"),
+                                           QStringLiteral("C"), QStringLiteral("A")}));
+    QCOMPARE(
+        (QList<quint64>{m_list->keyAt(0), m_list->keyAt(1), m_list->keyAt(2), m_list->keyAt(3)}),
+        (QList<quint64>{keys[3], keys[1], keys[2], keys[0]}));
+    QCOMPARE(m_view->currentIndex().row(), 3);
 }
 
 QTEST_MAIN(TestVideoListView)

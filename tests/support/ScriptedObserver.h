@@ -1,40 +1,46 @@
 #pragma once
 
-#include "engine/BatchHost.h"
+#include "engine/BatchObserver.h"
+#include "engine/BatchRun.h"
 #include "support/RecordingErrorReporter.h"
 #include "support/RecordingProgress.h"
 
 #include <QList>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 namespace orvelle::test {
 
-// A batch host with a plain list of files: records what the run showed and lets a test
-// act in the middle of a run (as a user clicking while the window waits would).
-class ScriptedBatchHost : public BatchHost {
+// The run's host for tests: a plain list of files and a choices record that a test may
+// change during the run (the run reads them again where a user's change would reach it),
+// and a record of everything the run told.
+class ScriptedObserver : public BatchObserver {
 public:
-    explicit ScriptedBatchHost(const QStringList& files = {});
+    explicit ScriptedObserver(const QStringList& files = {});
 
-    StampOptions readOptions() override { return options; }
-    int entryCount() const override { return int(m_entries.size()); }
-    quint64 entryKeyAt(int index) const override { return m_entries.at(index).key; }
-    std::optional<QString> entryText(quint64 key) const override;
-    void resolveStampText(const QString& subject) override;
-    void setStampText(const QString& text) override { options.StampText = text; }
-    ProgressDisplay& progress() override { return bar; }
-    void setBusy(bool busy) override { busyChanges.append(busy); }
+    RunSnapshot snapshot();
+    // Starts `run` from this host's snapshot and handles events until it has finished, failing
+    // the test when that takes longer than `deadline`.
+    BatchResult runToEnd(BatchRun& run,
+                         std::chrono::milliseconds deadline = std::chrono::minutes(2));
+    // The same with a run of this host's own.
+    BatchResult run();
+
     void showMessage(const QString& text) override { messages.append(text); }
-    ErrorReporter& errorReporter() override { return reporter; }
+    void setBusy(bool busy) override { busyChanges.append(busy); }
+    void showStampText(const QString& text) override;
     void announceCommand(const QString& commandLine) override { commands.append(commandLine); }
     void filesWaiting(const QList<quint64>& keys) override;
     void fileStarted(quint64 key) override;
     void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft) override;
+    void encoderMessages(quint64 key, const QByteArray& messages) override;
     void fileFinished(quint64 key, FileStatus status, const QString& detail) override;
 
     void addEntry(const QString& path);
     void removeEntryAt(int index);
+    std::optional<QString> entryText(quint64 key) const;
 
     StampOptions options;
     RecordingProgress bar;
@@ -47,6 +53,8 @@ public:
     QStringList fileEvents;
     QList<double> fractions;   // every share done, in order
     QList<double> secondsLeft; // every time-to-go that could be told
+    // The encoder's messages of each file it ran, by path.
+    QHash<QString, QByteArray> encoderOutput;
     // Called after each file's stamp text is resolved, with the file's path.
     std::function<void(const QString&)> onResolve;
 
@@ -57,6 +65,8 @@ private:
     };
     QList<Entry> m_entries;
     quint64 m_nextKey = 1;
+    // The file whose stamp text comes next, if one has just started.
+    std::optional<quint64> m_starting;
 };
 
 } // namespace orvelle::test
