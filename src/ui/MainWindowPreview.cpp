@@ -71,6 +71,7 @@ void MainWindow::connectPreview() {
     const auto followSubject = [preview] { preview->followSubject(); };
     for (auto signal : {&VideoList::rowsInserted, &VideoList::rowsRemoved})
         connect(&m_videoList, signal, preview, followSubject);
+    connect(&m_videoList, &VideoList::rowsMoved, preview, followSubject);
     connect(&m_videoList, &VideoList::modelReset, preview, followSubject);
     connect(&m_videoList, &VideoList::dataChanged, preview,
             [this, preview](const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -261,6 +261,7 @@ void TestDesktopRunStatus::aRealRunOfTheWindowTellsTheDesktop() {
     });
     watch.start(5);
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     watch.stop();
 
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n2 stamped, 0 failed.")});
@@ -301,6 +302,7 @@ void TestDesktopRunStatus::aStoppedRunReleasesWhatItHeld() {
     });
     watch.start(5);
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
     watch.stop();
 
     QVERIFY(stopped);

@@ -148,6 +148,7 @@ void TestListFillers::folderScanOffersVideoFilesFirst() {
     f.dialogs.nextText = videoFiles;
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
     window.addFolderClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
     QStringList added = window.videoList().paths();
     QCOMPARE(added.size(), videos.size());
     QCOMPARE(QSet<QString>(added.begin(), added.end()),
@@ -156,6 +157,7 @@ void TestListFillers::folderScanOffersVideoFilesFirst() {
     f.dialogs.nextText = QStringLiteral("*");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
     window.addFolderClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
     added = window.videoList().paths();
     QVERIFY(added.contains(notes));
     QCOMPARE(added.size(), videos.size() + 2);

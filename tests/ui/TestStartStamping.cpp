@@ -262,6 +262,7 @@ void TestStartStamping::missingOutputFolderIsOfferedFirst() {
     f.control<QLineEdit>("Text1")->setText(chosen + QLatin1Char('/'));
     f.dialogs.nextFirst = create;
     f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
 
     QCOMPARE(f.dialogs.questions,
              QStringList{QStringLiteral("The folder %1 does not exist yet. Create it and stamp "
