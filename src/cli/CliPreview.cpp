@@ -4,6 +4,7 @@
 #include "engine/OutputPicker.h"
 #include "engine/PreviewCommand.h"
 #include "platform/EncoderLocator.h"
+#include "platform/Failure.h"
 #include "platform/ProcessRunner.h"
 
 #include <QFileInfo>
@@ -35,8 +36,16 @@ void writePreview(const StampOptions& options, const QStringList& files, const Q
         done(2);
         return;
     }
-    const std::optional<ProcessCommand> command =
-        BuildPreviewCommand(options, source, pictureFile, reporter);
+    std::optional<ProcessCommand> command;
+    try {
+        command = BuildPreviewCommand(options, source, pictureFile, reporter);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "orvelle-cli: no preview of %s: %s\n",
+                     source.toLocal8Bit().constData(),
+                     failure.description().toLocal8Bit().constData());
+        done(1);
+        return;
+    }
     if (!command) {
         std::fprintf(stderr, "%s\n", encoderMissingMessage().toLocal8Bit().constData());
         done(1);

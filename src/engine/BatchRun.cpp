@@ -13,6 +13,7 @@
 #include "engine/StampTextResolver.h"
 #include "platform/EncoderLocator.h"
 #include "platform/EncoderProgress.h"
+#include "platform/Failure.h"
 #include "platform/FileOps.h"
 #include "platform/FontLocator.h"
 #include "platform/GuardedProcedure.h"
@@ -221,6 +222,7 @@ void BatchRun::start(const RunSnapshot& snapshot) {
     GuardedProcedure run(m_reporter, kLocation);
     bool hasEntries = false;
     bool folderUsable = false;
+    QString patternProblem;
     run.step(HasEntries, [&] { hasEntries = !snapshot.files.isEmpty(); });
     if (!hasEntries) {
         run.step(NoFiles, [&] { m_observer.showMessage(QStringLiteral("No files added.")); });
@@ -229,13 +231,17 @@ void BatchRun::start(const RunSnapshot& snapshot) {
             const StampOptions& options = snapshot.options;
             folderUsable = !options.SaveToFolder || FolderExists(options.OutputFolder);
         });
-        if (!folderUsable)
+        run.step(FolderCheck, [&] { patternProblem = StampPatternProblem(snapshot.options); });
+        if (!patternProblem.isEmpty())
+            m_observer.showMessage(QStringLiteral("The pattern cannot be drawn: ") +
+                                   patternProblem + QLatin1Char('.'));
+        else if (!folderUsable)
             run.step(FolderMissing, [&] {
                 m_observer.showMessage(
                     QStringLiteral("Folder does not exist. Please select another folder."));
             });
     }
-    if (hasEntries && folderUsable && prepareRun(snapshot)) {
+    if (hasEntries && folderUsable && patternProblem.isEmpty() && prepareRun(snapshot)) {
         advance();
         return;
     }
@@ -264,7 +270,10 @@ bool BatchRun::prepareRun(const RunSnapshot& snapshot) {
         if (m_jobs > 1)
             plan->constants.encoderThreads = std::max(1, QThread::idealThreadCount() / m_jobs);
     });
-    run.step(Placement, [&] { plan->constants.placement = PlacementText(options.Position); });
+    run.step(Placement, [&] {
+        plan->constants.placement =
+            PlacementText(options.Position, StampLineCount(options.StampText));
+    });
     run.step(FontFile, [&] {
         plan->constants.escapedFontFile = EscapeFontFile(FontFileFor(options.FontName));
     });
@@ -430,8 +439,15 @@ bool BatchRun::readFacts(FileTurn& turn, const MediaFacts& facts) {
         turn.frameRate = GetFrameRateOfVideo(turn.facts, m_reporter);
     });
     // After the facts: a running clock is read from the same opening of the source.
-    run.step(EscapeText,
-             [&] { turn.spans = StampSpansFor(turn.options, turn.source, turn.facts); });
+    QString drawingFailure;
+    run.step(EscapeText, [&] {
+        try {
+            turn.spans = StampSpansFor(turn.options, turn.source, turn.facts);
+        } catch (const Failure& failure) {
+            // A pattern that cannot be had for this file: the file's failure, not the run's.
+            drawingFailure = failure.description();
+        }
+    });
     if (!turn.facts.opened())
         turn.failure = turn.facts.error;
     else if (!turn.facts.hasVideo)
@@ -439,6 +455,8 @@ bool BatchRun::readFacts(FileTurn& turn, const MediaFacts& facts) {
     // The encoder would block on such a source as the inspector would have.
     else if (IsSpecialFile(turn.source))
         turn.failure = QStringLiteral("not a regular file");
+    else
+        turn.failure = drawingFailure;
     return turn.failure.isEmpty();
 }
 

@@ -2,12 +2,22 @@
 
 namespace orvelle {
 
+QString FontSizeOption(const StampOptions& options, int points) {
+    if (options.FontSizePercent <= 0)
+        return QString::number(points);
+    // The filter works out the size from each frame's own height.
+    return QStringLiteral("h*%1/100").arg(options.FontSizePercent);
+}
+
 QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options,
-                       const QString& textOptions, const QString& frameRate) {
-    QString filter = QStringLiteral("drawtext=fontfile=") + run.escapedFontFile + QLatin1Char(':') +
-                     textOptions + QStringLiteral(":rate=") + frameRate + run.placement +
-                     QStringLiteral(":fontsize=") + QString::number(run.fontSize) +
-                     QStringLiteral(":fontcolor=0x") + ColorToHex(options.FontColor);
+                       const QString& textOptions, const QString& frameRate,
+                       const QString& escapedFontFile) {
+    QString filter = QStringLiteral("drawtext=fontfile=") +
+                     (escapedFontFile.isEmpty() ? run.escapedFontFile : escapedFontFile) +
+                     QLatin1Char(':') + textOptions + QStringLiteral(":rate=") + frameRate +
+                     run.placement + QStringLiteral(":fontsize=") +
+                     FontSizeOption(options, run.fontSize) + QStringLiteral(":fontcolor=0x") +
+                     ColorToHex(options.FontColor);
     if (options.BackgroundType == StampOptions::SolidBox)
         filter += QStringLiteral(":boxcolor=0x") + ColorToHex(options.BoxColor) +
                   QStringLiteral("@1:box=1");
@@ -22,7 +32,7 @@ QString StampFilter(const StampRunConstants& run, const StampOptions& options,
         QString textOptions = QStringLiteral("text=") + span.escapedText;
         if (!span.escapedEnable.isEmpty())
             textOptions += QStringLiteral(":enable=") + span.escapedEnable;
-        filters.append(DrawTextFilter(run, options, textOptions, frameRate));
+        filters.append(DrawTextFilter(run, options, textOptions, frameRate, span.escapedFontFile));
     }
     // After the text, so the stamp is placed on the picture itself.
     if (padToEven)

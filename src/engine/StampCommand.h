@@ -20,10 +20,15 @@ struct StampRunConstants {
     int encoderThreads = 0;
 };
 
+// The drawtext font size: the points, or the share of the frame's height the options ask for.
+QString FontSizeOption(const StampOptions& options, int points);
+
 // One drawtext filter with the stamp's font, place and colours around `textOptions`, the
-// options that say what it writes ("text=..." with its escaped text, and when).
+// options that say what it writes ("text=..." with its escaped text, and when). A font file
+// given draws instead of the run's.
 QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options,
-                       const QString& textOptions, const QString& frameRate);
+                       const QString& textOptions, const QString& frameRate,
+                       const QString& escapedFontFile = {});
 
 // What the encoder is told about one file beyond the stamp itself.
 struct StampTarget {

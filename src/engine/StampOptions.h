@@ -18,10 +18,16 @@ struct StampOptions {
     QString Position = QStringLiteral("Lower-right");
     QString FontName = QStringLiteral("Arial");
     int FontSize = 24;
+    // When above 0, the text is this many hundredths of the video's height tall instead of
+    // `FontSize` points, so that videos of any size look alike.
+    double FontSizePercent = 0;
     QString StampText;
     int StampKind = 0;
     // The running kinds' clocks show milliseconds; no other kind's text depends on it.
     bool ShowMilliseconds = false;
+    // Added to the recording's start that the running clocks count from: a camera's clock
+    // that was wrong.
+    qint64 ClockCorrectionSeconds = 0;
     int BackgroundType = Transparent;
     ColorValue FontColor = 0x0000FF;
     ColorValue BoxColor = 0x000000;

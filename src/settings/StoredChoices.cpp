@@ -1,5 +1,6 @@
 #include "settings/StoredChoices.h"
 
+#include "engine/ClockCorrection.h"
 #include "engine/Placement.h"
 #include "engine/StampTextResolver.h"
 #include "engine/VideoEncoding.h"
@@ -8,6 +9,16 @@
 #include "settings/SettingsStore.h"
 
 namespace orvelle {
+
+double storedSizePercent(const SettingsStore& settings) {
+    const bool inPercent =
+        settingToInt16(settings.ReadSetting(keys::SizeInPercent, keys::defaults::SizeInPercent))
+            .valueOr(0) != 0;
+    const double percent =
+        settingToNumber(settings.ReadSetting(keys::SizePercent, keys::defaults::SizePercent))
+            .valueOr(keys::defaults::SizePercent);
+    return inPercent && percent > 0 ? percent : 0;
+}
 
 StampOptions storedStampOptions(const SettingsStore& settings, StampOptions options) {
     const QString position = settings.ReadSetting(keys::Position, keys::defaults::Position);
@@ -21,6 +32,11 @@ StampOptions storedStampOptions(const SettingsStore& settings, StampOptions opti
         settingToInt16(
             settings.ReadSetting(keys::ShowMilliseconds, keys::defaults::ShowMilliseconds))
             .valueOr(0) != 0;
+    options.ClockCorrectionSeconds =
+        parseClockCorrection(
+            settings.ReadSetting(keys::ClockCorrection, keys::defaults::ClockCorrection))
+            .value_or(0);
+    options.FontSizePercent = storedSizePercent(settings);
     options.FontName = settings.ReadSetting(keys::FontName, keys::defaults::FontName);
     // A stored text that does not convert leaves the default, as the window keeps its
     // control's value.

@@ -17,6 +17,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -146,6 +147,18 @@ private:
     // The stamp text box shows the text in the font colour.
     void showStampColor();
     void settingsNotWritable(const QString& file);
+    // The size as points or a share of the video's height, and the clock correction.
+    void connectSizeAndClock();
+    void restoreSizeAndClock(GuardedProcedure& load);
+    qint64 clockCorrectionSeconds() const;
+    // Kind 0's text and the pattern are the user's own: kept while another kind is chosen.
+    void keepOwnText();
+    QString savedOwnText(int kind) const;
+    // A pattern that cannot be drawn shows where, in the stamp text box.
+    void markPatternProblem();
+    // A saved font that is not installed is said once, and the font button says what draws.
+    void reportMissingFont();
+    void showFontInUse();
 
     QString m_programFolder;
     SettingsStore& m_settings;
@@ -208,6 +221,11 @@ private:
     QGroupBox* m_qualityFrame = nullptr;
     QComboBox* m_qualityBox = nullptr;
     QCheckBox* m_showMillisecondsBox = nullptr;
+    // No design names: the size's unit and share, and the clock correction.
+    QRadioButton* m_sizePointsOption = nullptr;
+    QRadioButton* m_sizePercentOption = nullptr;
+    QDoubleSpinBox* m_sizePercentBox = nullptr;
+    QLineEdit* m_clockCorrectionEdit = nullptr;
     QLabel* m_batchLine = nullptr;
     ColorSwatch* m_boxColorSwatch = nullptr;
     ColorSwatch* m_fontColorSwatch = nullptr;

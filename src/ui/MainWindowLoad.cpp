@@ -99,7 +99,7 @@ enum LoadLine {
     FirstStampKind = 113, // one step per stamp kind of a fixed text, every other line
     RestoreStampKind = 145,
     ShowStampText = 147,
-    FirstRunningKind = 149, // the running kinds that follow the sixteen, likewise
+    FirstRunningKind = 149, // the running kinds and the pattern after the sixteen, likewise
 };
 
 constexpr int kFixedTextKinds = 16;
@@ -126,6 +126,7 @@ void MainWindow::Form_Load() {
         choose(m_stampKindBox, m_settings.ReadSetting(keys::StampKind, keys::defaults::StampKind));
     });
     load.step(ShowStampText, [this] { refreshStampText(true); });
+    restoreSizeAndClock(load);
 }
 
 void MainWindow::loadLook(GuardedProcedure& load) {

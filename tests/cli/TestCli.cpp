@@ -22,6 +22,7 @@ private Q_SLOTS:
     void wrongUsage_data();
     void wrongUsage();
     void help();
+    void coloursKeepTheirChannels();
     void dryRunIsAJobList_data();
     void dryRunIsAJobList();
     void exitStatus();
@@ -93,8 +94,32 @@ void TestCli::wrongUsage_data() {
     QTest::newRow("no files") << QStringList{QStringLiteral("--text"), QStringLiteral("x")}
                               << "no video files";
     QTest::newRow("kind too large")
-        << QStringList{QStringLiteral("--kind"), QStringLiteral("19"), QStringLiteral("a.mp4")}
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("20"), QStringLiteral("a.mp4")}
         << "--kind";
+    QTest::newRow("unknown field")
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("19"), QStringLiteral("--text"),
+                       QStringLiteral("CAM {camera}"), QStringLiteral("a.mp4")}
+        << "{camera} is no field";
+    QTest::newRow("bad format") << QStringList{QStringLiteral("--kind=19"),
+                                               QStringLiteral("--text={modified:yyyy-QQ}"),
+                                               QStringLiteral("a.mp4")}
+                                << "\"Q\", which is no date or time code";
+    QTest::newRow("out names no folder")
+        << QStringList{QStringLiteral("--out"), QStringLiteral("missing"), QStringLiteral("a.mp4")}
+        << "\"missing\" does not exist";
+    QTest::newRow("out names a file")
+        << QStringList{QStringLiteral("--out"), QStringLiteral(ORVELLE_CLI_PROGRAM),
+                       QStringLiteral("a.mp4")}
+        << "is no folder";
+    QTest::newRow("font not installed")
+        << QStringList{QStringLiteral("--font"), QStringLiteral("No Such Font 123"),
+                       QStringLiteral("a.mp4")}
+        << "no font \"No Such Font 123\" is installed; the closest are: ";
+    QTest::newRow("clock offset without seconds")
+        << QStringList{QStringLiteral("--clock-offset=-1:00"), QStringLiteral("a.mp4")}
+        << "--clock-offset";
+    QTest::newRow("size of no share")
+        << QStringList{QStringLiteral("--size=0%"), QStringLiteral("a.mp4")} << "--size";
     QTest::newRow("position in other case")
         << QStringList{QStringLiteral("--position=lower-right"), QStringLiteral("a.mp4")}
         << "--position";
@@ -133,8 +158,28 @@ void TestCli::help() {
     QCOMPARE(finished.code, 0);
     for (const char* option :
          {"--text", "--kind", "--position", "--font", "--size", "--color", "--box", "--out",
-          "--jobs", "--dry-run", "--milliseconds", "--no-milliseconds", "--preview"})
+          "--jobs", "--dry-run", "--milliseconds", "--no-milliseconds", "--preview",
+          "--clock-offset", "--no-box", "-h", "{recorded:yyyy-MM-dd HH:mm:ss}"})
         QVERIFY2(finished.out.contains(QLatin1String(option)), option);
+    const Finished shortHelp = runCli({QStringLiteral("-h")});
+    QCOMPARE(shortHelp.code, 0);
+    QCOMPARE(shortHelp.out, finished.out);
+}
+
+void TestCli::coloursKeepTheirChannels() {
+    // Channels that differ: red-green-blue read in another order gives another text.
+    clip(QStringLiteral("a.mp4"));
+    Finished finished =
+        runCli({QStringLiteral("--dry-run"), QStringLiteral("--color=FF0000"),
+                QStringLiteral("--box"), QStringLiteral("00A0FF"), QStringLiteral("a.mp4")});
+    QCOMPARE(finished.code, 0);
+    QVERIFY2(finished.out.contains(QStringLiteral(":fontcolor=0xFF0000:boxcolor=0x00A0FF@1:box=1")),
+             qPrintable(finished.out));
+    finished =
+        runCli({QStringLiteral("--dry-run"), QStringLiteral("--box"), QStringLiteral("00A0FF"),
+                QStringLiteral("--no-box"), QStringLiteral("a.mp4")});
+    QCOMPARE(finished.code, 0);
+    QVERIFY2(!finished.out.contains(QStringLiteral("box=1")), qPrintable(finished.out));
 }
 
 void TestCli::dryRunIsAJobList_data() {
@@ -418,9 +463,9 @@ void TestCli::savedChoicesAreTheDefaults() {
     clip(QStringLiteral("a.mp4"));
     Finished finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("a.mp4")});
     QCOMPARE(finished.code, 0);
-    QVERIFY2(finished.out.contains(
-                 QStringLiteral(":text=a.mp4:rate=25:x=(w-tw)/2: y=h/2-(1*lh):fontsize=30:"
-                                "fontcolor=0xFF0000:boxcolor=0xFFFFFF@1:box=1")),
+    QVERIFY2(finished.out.contains(QStringLiteral(
+                 ":text=a.mp4:rate=25:x=max(0\\,(w-tw)/2):y=max(0\\,h/2-2*lh/2):fontsize=30:"
+                 "fontcolor=0xFF0000:boxcolor=0xFFFFFF@1:box=1")),
              qPrintable(finished.out));
     finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--position"),
                        QStringLiteral("Upper-left"), QStringLiteral("--kind"), QStringLiteral("0"),

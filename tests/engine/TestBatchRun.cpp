@@ -1,4 +1,5 @@
 #include "engine/BatchRun.h"
+#include "engine/StampTextResolver.h"
 #include "platform/EncoderLocator.h"
 #include "platform/MediaInspector.h"
 #include "support/EncoderFixtures.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void longResultNameIsRefusedBeforeEncoding();
     void stampLongerThanOneArgument();
     void overdueInspectionFailsTheFileAndTheRunGoesOn();
+    void patternThatCannotBeDrawnIsRefusedBeforeTheRun();
+    void patternThatCannotBeHadFailsThatFileAlone();
 
 private:
     QString clip(const QString& name, const QString& source = QStringLiteral("color=c=black"));
@@ -447,6 +450,51 @@ void TestBatchRun::overdueInspectionFailsTheFileAndTheRunGoesOn() {
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("hung_Stamped.mp4"))));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("fine_Stamped.mp4"))));
     *held = false;
+}
+
+void TestBatchRun::patternThatCannotBeDrawnIsRefusedBeforeTheRun() {
+    const QString source = clip(QStringLiteral("f.mp4"));
+    test::ScriptedObserver host({source});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    host.options.StampKind = kPatternKind;
+    host.options.StampText = QStringLiteral("CAM {camera}");
+    // A missing folder too: the pattern is what is said, once.
+    host.options.SaveToFolder = true;
+    host.options.OutputFolder = m_dir->filePath(QStringLiteral("no such folder"));
+    QVERIFY(!host.run().ran);
+    QCOMPARE(host.messages.size(), 1);
+    QVERIFY2(host.messages[0].startsWith(
+                 QStringLiteral("The pattern cannot be drawn: {camera} is no field")),
+             qPrintable(host.messages[0]));
+    QVERIFY(host.busyChanges.isEmpty());
+    QVERIFY(host.fileEvents.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("f.mp4")});
+}
+
+void TestBatchRun::patternThatCannotBeHadFailsThatFileAlone() {
+    const QString unknown = clip(QStringLiteral("unknown.mp4"));
+    const QString known = clip(QStringLiteral("known.mp4"));
+    test::ScriptedObserver host({unknown, known});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    host.options.StampKind = kPatternKind;
+    host.options.StampText = QStringLiteral("{stem} {duration}");
+    BatchRun run(host, host.bar, host.reporter);
+    // The first source's container does not tell its length, as some raw streams do not.
+    run.setInspector([unknown](const QString& path) {
+        MediaFacts facts = InspectMedia(path);
+        if (path == unknown)
+            facts.durationSeconds.reset();
+        return facts;
+    });
+    const BatchResult result = host.runToEnd(run, 60s);
+    QCOMPARE(result.stamped, 1);
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].source, unknown);
+    QCOMPARE(result.failures[0].reason,
+             QStringLiteral("The length of %1 is not known.").arg(unknown));
+    QVERIFY(host.reporter.reports.isEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("unknown_Stamped.mp4"))));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("known_Stamped.mp4"))));
 }
 
 QTEST_GUILESS_MAIN(TestBatchRun)

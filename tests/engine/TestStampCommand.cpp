@@ -33,34 +33,31 @@ private Q_SLOTS:
 
 void TestStampCommand::placement_data() {
     QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Upper-left") << "Upper-left"
-                                << "";
-    QTest::newRow("Upper-right") << "Upper-right"
-                                 << ":x=(w-tw)";
-    QTest::newRow("Lower-left") << "Lower-left"
-                                << ":y=h-(1*lh)";
-    QTest::newRow("Lower-right") << "Lower-right"
-                                 << ":x=(w-tw): y=h-(1*lh)";
-    QTest::newRow("Center-top") << "Center-top"
-                                << ":x=(w-tw)/2";
-    QTest::newRow("Center-left") << "Center-left"
-                                 << ":y=h/2-(1*lh)";
-    QTest::newRow("Center-right") << "Center-right"
-                                  << ":x=(w-tw): y=h/2-(1*lh)";
-    QTest::newRow("Center-bottom") << "Center-bottom"
-                                   << ":x=(w-tw)/2: y=h-(1*lh)";
-    QTest::newRow("Center") << "Center"
-                            << ":x=(w-tw)/2: y=h/2-(1*lh)";
-    QTest::newRow("other letter case") << "lower-right"
-                                       << "";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("Upper-left") << "Upper-left" << 1 << "";
+    QTest::newRow("Upper-right") << "Upper-right" << 1 << ":x=max(0\\,w-tw)";
+    QTest::newRow("Lower-left") << "Lower-left" << 1 << ":y=max(0\\,h-1*lh)";
+    QTest::newRow("Lower-right") << "Lower-right" << 1 << ":x=max(0\\,w-tw):y=max(0\\,h-1*lh)";
+    QTest::newRow("Center-top") << "Center-top" << 1 << ":x=max(0\\,(w-tw)/2)";
+    QTest::newRow("Center-left") << "Center-left" << 1 << ":y=max(0\\,h/2-2*lh/2)";
+    QTest::newRow("Center-right") << "Center-right" << 1
+                                  << ":x=max(0\\,w-tw):y=max(0\\,h/2-2*lh/2)";
+    QTest::newRow("Center-bottom")
+        << "Center-bottom" << 1 << ":x=max(0\\,(w-tw)/2):y=max(0\\,h-1*lh)";
+    QTest::newRow("Center") << "Center" << 1 << ":x=max(0\\,(w-tw)/2):y=max(0\\,h/2-2*lh/2)";
+    // A block of lines keeps its last line's foot on the bottom edge, its middle where one
+    // line's is.
+    QTest::newRow("three lines, bottom") << "Lower-left" << 3 << ":y=max(0\\,h-3*lh)";
+    QTest::newRow("three lines, middle") << "Center-left" << 3 << ":y=max(0\\,h/2-4*lh/2)";
+    QTest::newRow("other letter case") << "lower-right" << 1 << "";
+    QTest::newRow("empty") << "" << 1 << "";
 }
 
 void TestStampCommand::placement() {
     QFETCH(QString, position);
-    QTEST(PlacementText(position), "expected");
+    QFETCH(int, lines);
+    QTEST(PlacementText(position, lines), "expected");
 }
 
 void TestStampCommand::colorToHex_data() {
@@ -176,9 +173,9 @@ void TestStampCommand::twoForms_data() {
     const QString start = QStringLiteral("/usr/bin/ffmpeg -nostdin -loglevel error -y -i "
                                          "/v/clip.mp4 -map 0:0 -map 0:1 -map 0:2 -map_metadata 0 "
                                          "-map_chapters 0 -c copy -filter:0 ");
-    const QString filter = QStringLiteral(
-        "'yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:x=(w-tw): "
-        "y=h-(1*lh):fontsize=24:fontcolor=0xFFFFFF");
+    const QString filter =
+        QStringLiteral("'yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:"
+                       "x=max(0\\,w-tw):y=max(0\\,h-1*lh):fontsize=24:fontcolor=0xFFFFFF");
     const QString box = QStringLiteral(":boxcolor=0x000000@1:box=1");
     const QString end = QStringLiteral(
         "' -c:0 libx264 -crf:0 20 -fps_mode:0 passthrough -c:2 aac -b:2 256k -metadata "
@@ -198,7 +195,7 @@ void TestStampCommand::twoForms() {
                                 EscapeFontFile(QStringLiteral("/f/Arial.ttf")), 24};
     const QString source = QStringLiteral("/v/clip.mp4");
     const ProcessCommand command = BuildStampCommand(
-        run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}}},
+        run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}, {}}},
         QStringLiteral("25"),
         targetFor(OutputPathFor(source, false, {}), QStringLiteral("mp4"), false));
     QTEST(ShellCommandLine(command), "expected");
@@ -209,9 +206,10 @@ void TestStampCommand::argumentsStandAsBuilt() {
     const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"), QString(),
                                 EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
     const QString source = QStringLiteral("/v/-odd \"name\".mp4");
-    const ProcessCommand command = BuildStampCommand(
-        run, source, options, {{EscapeStampText(QStringLiteral("x")), {}}}, QStringLiteral("25"),
-        targetFor(QStringLiteral("/o/out"), QStringLiteral("matroska"), true));
+    const ProcessCommand command =
+        BuildStampCommand(run, source, options, {{EscapeStampText(QStringLiteral("x")), {}, {}}},
+                          QStringLiteral("25"),
+                          targetFor(QStringLiteral("/o/out"), QStringLiteral("matroska"), true));
     QCOMPARE(command.program, QStringLiteral("/usr/bin/ffmpeg"));
     QCOMPARE(command.arguments.mid(4, 2), (QStringList{QStringLiteral("-i"), source}));
     const qsizetype filter = command.arguments.indexOf(QStringLiteral("-filter:0")) + 1;
@@ -231,12 +229,13 @@ void TestStampCommand::longFilterGoesIntoAScript() {
                                 EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
     StampTarget target = targetFor(QStringLiteral("/o/out.mkv"), QStringLiteral("matroska"), false);
     target.filterScript = QStringLiteral("/tmp/x/stamp.filter");
-    const ProcessCommand command = BuildStampCommand(
-        run, QStringLiteral("/v/a.mkv"), options,
-        {{EscapeStampText(QString(50000, QLatin1Char(':'))), {}}}, QStringLiteral("25"), target);
-    QVERIFY(NeedsFilterScript(StampFilter(run, options,
-                                          {{EscapeStampText(QString(50000, QLatin1Char(':'))), {}}},
-                                          QStringLiteral("25"))));
+    const ProcessCommand command =
+        BuildStampCommand(run, QStringLiteral("/v/a.mkv"), options,
+                          {{EscapeStampText(QString(50000, QLatin1Char(':'))), {}, {}}},
+                          QStringLiteral("25"), target);
+    QVERIFY(NeedsFilterScript(
+        StampFilter(run, options, {{EscapeStampText(QString(50000, QLatin1Char(':'))), {}, {}}},
+                    QStringLiteral("25"))));
     const qsizetype at = command.arguments.indexOf(QStringLiteral("-filter_script:0"));
     QVERIFY(at > 0);
     QCOMPARE(command.arguments.at(at + 1), target.filterScript);
