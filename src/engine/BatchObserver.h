@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,8 @@ public:
     virtual void fileProgress(quint64, double, std::optional<double>) {}
     virtual void encoderMessages(quint64, const QByteArray&) {}
     virtual void fileFinished(quint64, FileStatus, const QString&) {}
+    // Before a stamped file's fileFinished: its streams converted or left out, with why.
+    virtual void fileNotes(quint64, const QStringList&) {}
 
     // The message at the end of a run that reached its files; by default shown as it is,
     // and not at all after a stop.

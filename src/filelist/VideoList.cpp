@@ -57,7 +57,11 @@ QString VideoList::statusAt(int row) const {
 
 QString VideoList::statusDetailAt(int row) const {
     const Entry& entry = m_entries.at(row);
-    return entry.status ? fileStatusDetail(*entry.status, detailOf(entry)) : QString();
+    if (!entry.status)
+        return {};
+    QStringList lines = {fileStatusDetail(*entry.status, detailOf(entry))};
+    lines += entry.notes;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QVariant VideoList::data(const QModelIndex& index, int role) const {
@@ -82,6 +86,8 @@ QVariant VideoList::data(const QModelIndex& index, int role) const {
         return entry.output;
     case EncoderMessagesRole:
         return entry.encoderMessages;
+    case NotesRole:
+        return entry.notes;
     default:
         break;
     }
@@ -300,6 +306,14 @@ void VideoList::setEncoderMessages(quint64 key, const QByteArray& messages) {
     if (row < 0)
         return;
     m_entries[row].encoderMessages = messages;
+    entryChanged(row);
+}
+
+void VideoList::setNotes(quint64 key, const QStringList& notes) {
+    const int row = rowOf(key);
+    if (row < 0)
+        return;
+    m_entries[row].notes = notes;
     entryChanged(row);
 }
 

@@ -33,6 +33,7 @@ public:
         ReasonRole,             // why a file failed or was skipped
         OutputRole,             // where its result went
         EncoderMessagesRole,    // QByteArray: the end of what its encoder wrote
+        NotesRole,              // QStringList: its streams converted or left out, with why
     };
 
     explicit VideoList(QObject* parent = nullptr);
@@ -76,6 +77,7 @@ public:
     void setStatus(quint64 key, FileStatus status, const QString& detail = {});
     void setProgress(quint64 key, double fraction, std::optional<double> secondsLeft);
     void setEncoderMessages(quint64 key, const QByteArray& messages);
+    void setNotes(quint64 key, const QStringList& notes);
     void clearStatuses();
     // How many entries stand at this status; of those with these keys only, when given.
     int countWith(FileStatus status) const;
@@ -113,6 +115,7 @@ private:
         QString reason;
         QString output;
         QByteArray encoderMessages;
+        QStringList notes;
         // Learnt when the entry is added, or when the list is next compared after a restore.
         std::optional<Identity> identity;
     };

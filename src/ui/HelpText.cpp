@@ -28,9 +28,21 @@ QString helpText(const QString& supportPage) {
             "\"Running date and time from recording start\" adds the date.\r\n"
             "- \"Elapsed time\": the time since the first frame, e.g. 00:01:30 a minute and a half "
             "in.\r\n"
+            "- \"Your own pattern\": the \"Stamp Text\" box with fields in braces, e.g. \"CAM 2 "
+            "{recorded:yyyy-MM-dd HH:mm:ss}\" or \"{stem} {modified:dd/MM/yyyy}\".\r\n"
             "Dates and times are written the way your system's language and region write them. "
             "The running stamps move with the video at any frame rate; \"Show Milliseconds\" "
-            "adds the milliseconds to them and leaves the other stamps as they are."),
+            "adds the milliseconds to them and leaves the other stamps as they are. \"Clock "
+            "correction\" (\u00b1[D:]HH:MM:SS) is added to the recording's start the running "
+            "stamps count from: -1:00:00 for a camera whose clock was an hour ahead."),
+        QStringLiteral(
+            "The fields of a pattern: {name}, {stem} (the name without extension), {path}, "
+            "{folder}, {created}, {modified}, {accessed}, {now} (when the file is processed), "
+            "{recorded} (the running date and time from the recording's start), {elapsed} (the "
+            "running time since the first frame), {frame} (the running frame number, from 0) and "
+            "{duration}. A date or time field takes a format after a colon in Qt's codes (yyyy, "
+            "MM, MMM, dd, ddd, HH, hh, mm, ss, zzz, AP; text in single quotes); {{ and }} are "
+            "braces, and the pattern may span lines. E.g. \"{recorded:d MMMM yyyy h:mm:ss AP}\"."),
         QStringLiteral(
             "Where the results go: with \"Save results to this folder:\" each stamped video goes "
             "into that folder under its own name (beach.mp4); with \"Save results in folder of "

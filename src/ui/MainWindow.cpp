@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "engine/StampTextResolver.h"
+#include "engine/VideoEncoding.h"
 #include "filelist/QueueKeeper.h"
 #include "platform/DataFiles.h"
 #include "platform/GuardedProcedure.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -103,8 +105,19 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildStampTextFrames() {
     m_fontButton = button("PushButton6", QStringLiteral("Change &Font"));
+    m_sizePointsOption = named<QRadioButton>("SizePoints", QStringLiteral("Si&ze in points"));
+    m_sizePointsOption->setChecked(true);
+    m_sizePercentOption = named<QRadioButton>("SizePercent", QStringLiteral("% of video height:"));
+    m_sizePercentBox = named<QDoubleSpinBox>("SizePercentBox");
+    m_sizePercentBox->setRange(0.1, 100);
+    m_sizePercentBox->setDecimals(1);
+    m_sizePercentBox->setSingleStep(0.5);
+    m_sizePercentBox->setSuffix(QStringLiteral(" %"));
     auto* fontLayout = new QVBoxLayout;
     fontLayout->addWidget(m_fontButton);
+    fontLayout->addWidget(m_sizePointsOption);
+    fontLayout->addWidget(m_sizePercentOption);
+    fontLayout->addWidget(m_sizePercentBox);
     m_fontFrame = frame("Frame3", QStringLiteral("Font St&yle and Size"), fontLayout);
 
     m_stampTextEdit = named<QPlainTextEdit>("Text5");
@@ -171,9 +184,26 @@ void MainWindow::buildSaveFrames() {
     saveLayout->addWidget(m_outputFolderRow);
     m_saveOptionFrame = frame("Frame9", QStringLiteral("Save &Option"), saveLayout);
 
+    m_qualityBox = named<QComboBox>("QualityBox");
+    // In the order of the qualities' values.
+    m_qualityBox->addItems(
+        {QStringLiteral("Like the source"), QStringLiteral("Smaller"), QStringLiteral("Best")});
+    auto* qualityLayout = new QVBoxLayout;
+    qualityLayout->addWidget(m_qualityBox);
+    qualityLayout->addStretch(1);
+    m_qualityFrame = frame("QualityFrame", QStringLiteral("Video &Quality"), qualityLayout);
+
     m_showMillisecondsBox = named<QCheckBox>("Check1", QStringLiteral("Sho&w Milliseconds"));
+    m_clockCorrectionEdit = named<QLineEdit>("ClockCorrection");
+    m_clockCorrectionEdit->setPlaceholderText(QStringLiteral("\u00b1[D:]HH:MM:SS"));
+    auto* clockLabel = new QLabel(QStringLiteral("Cloc&k correction:"));
+    clockLabel->setBuddy(m_clockCorrectionEdit);
+    auto* clockRow = new QHBoxLayout;
+    clockRow->addWidget(clockLabel);
+    clockRow->addWidget(m_clockCorrectionEdit);
     auto* timeLayout = new QVBoxLayout;
     timeLayout->addWidget(m_showMillisecondsBox);
+    timeLayout->addLayout(clockRow);
     m_timeOptionFrame = frame("Frame8", QStringLiteral("Time O&ption"), timeLayout);
 }
 
@@ -204,7 +234,8 @@ void MainWindow::arrangeControls() {
     grid->addWidget(m_fontColorFrame, 2, 1);
     grid->addWidget(m_backgroundFrame, 3, 0);
     grid->addWidget(m_positionFrame, 3, 1);
-    grid->addWidget(m_saveOptionFrame, 4, 0, 1, 2);
+    grid->addWidget(m_saveOptionFrame, 4, 0);
+    grid->addWidget(m_qualityFrame, 4, 1);
     grid->addWidget(m_timeOptionFrame, 5, 0, 1, 2);
     grid->setRowStretch(6, 1);
     auto* choicesArea = named<QScrollArea>("ChoicesArea");
@@ -243,13 +274,15 @@ void MainWindow::arrangeControls() {
     // Tab follows the window from top to bottom, choices first.
     QWidget* previous = m_stampTextEdit;
     for (QWidget* next : std::initializer_list<QWidget*>{
-             m_stampKindBox,        m_helpButton,         m_fontButton,
-             m_fontColorButton,     m_boxColorOption,     m_transparentOption,
-             m_boxColorButton,      m_positionBox,        m_saveBesideSourceOption,
-             m_saveToFolderOption,  m_outputFolderEdit,   m_outputFolderButton,
-             m_showMillisecondsBox, m_fullSizeButton,     m_addFilesButton,
-             m_addFolderButton,     m_clearListButton,    m_loadSamplesButton,
-             m_videoListView,       m_startStampingButton}) {
+             m_stampKindBox,       m_helpButton,          m_fontButton,
+             m_sizePointsOption,   m_sizePercentOption,   m_sizePercentBox,
+             m_fontColorButton,    m_boxColorOption,      m_transparentOption,
+             m_boxColorButton,     m_positionBox,         m_saveBesideSourceOption,
+             m_saveToFolderOption, m_outputFolderEdit,    m_outputFolderButton,
+             m_qualityBox,         m_showMillisecondsBox, m_clockCorrectionEdit,
+             m_fullSizeButton,     m_addFilesButton,      m_addFolderButton,
+             m_clearListButton,    m_loadSamplesButton,   m_videoListView,
+             m_startStampingButton}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -270,6 +303,14 @@ void MainWindow::describeControls() {
          "one of the file's dates, or a clock that runs with the video"},
         {m_helpButton, "Help", "Explains the stamp kinds, where the results go and the keys"},
         {m_fontButton, "Change Font", "Chooses the font and size of the stamp"},
+        {m_sizePointsOption, "Size in points", "The stamp is as large as the font's size"},
+        {m_sizePercentOption, "Size as a share of the video's height",
+         "The stamp's size follows each video's height, so large and small videos look alike"},
+        {m_sizePercentBox, "Share of the video's height", "How tall the stamp's text is"},
+        {m_clockCorrectionEdit, "Clock correction",
+         "Added to the recording's start that the running clocks count from, for a camera "
+         "whose clock was wrong: -1:00:00 for one an hour ahead, +2:00:00:00 for one two days "
+         "behind"},
         {m_fontColorSwatch, "Font colour", "The colour of the stamp's text"},
         {m_fontColorButton, "Change font colour", "Chooses the colour of the stamp's text"},
         {m_boxColorOption, "This color", "Draws the stamp on a box of the colour beside"},
@@ -284,6 +325,9 @@ void MainWindow::describeControls() {
         {m_outputFolderEdit, "Output folder", "The folder the stamped videos are written to"},
         {m_outputFolderButton, "Browse for the output folder",
          "Chooses the folder the stamped videos are written to"},
+        {m_qualityBox, "Video quality",
+         "How the stamped video is encoded: like the source (its look at about its size), "
+         "smaller files at some loss, or visually lossless whatever the size"},
         {m_showMillisecondsBox, "Show Milliseconds",
          "Kept with your choices; the stamps are the same either way"},
         {m_fullSizeButton, "View at Full Size",
@@ -320,8 +364,15 @@ void MainWindow::connectHandlers() {
         m_settings.WriteSetting(keys::StampKind, m_stampKindBox->itemText(index));
         refreshStampText(true);
     });
-    connect(m_stampTextEdit, &QPlainTextEdit::textChanged, this,
-            [this] { m_settings.WriteSetting(keys::StampText, m_stampTextEdit->toPlainText()); });
+    connect(m_qualityBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_settings.WriteSetting(keys::Quality, QualityName(index));
+    });
+    connect(m_stampTextEdit, &QPlainTextEdit::textChanged, this, [this] {
+        m_settings.WriteSetting(keys::StampText, m_stampTextEdit->toPlainText());
+        keepOwnText();
+    });
+    connectSizeAndClock();
     connect(m_outputFolderEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_settings.WriteSetting(keys::OutputFolder, text); });
     connect(m_transparentOption, &QRadioButton::toggled, this, [this](bool on) {
@@ -501,9 +552,13 @@ void MainWindow::refreshStampText(bool resetOwnText, const std::optional<QString
                                         : subject                ? subject
                                                                  : m_videoListView->subjectEntry();
     const QString current = m_stampTextEdit->toPlainText();
+    const int kind = m_stampKindBox->currentIndex();
     const QString text =
-        orvelle::StampCombo(m_stampKindBox->currentIndex(), m_showMillisecondsBox->isChecked(),
-                            current, resetOwnText, file, m_reporter);
+        resetOwnText && isOwnTextKind(kind)
+            ? savedOwnText(kind)
+            : orvelle::StampCombo(kind, m_showMillisecondsBox->isChecked(), current, resetOwnText,
+                                  file, m_reporter, QDateTime::currentDateTime(), QLocale(),
+                                  clockCorrectionSeconds());
     if (text != current)
         writeStampText(text);
 }
@@ -515,6 +570,8 @@ StampOptions MainWindow::readOptions() {
     options.Position = m_positionBox->currentText();
     options.FontName = m_stampTextEdit->font().family();
     options.FontSize = int(roundHalfEven(m_stampTextEdit->font().pointSizeF()));
+    options.FontSizePercent = m_sizePercentOption->isChecked() ? m_sizePercentBox->value() : 0;
+    options.ClockCorrectionSeconds = clockCorrectionSeconds();
     options.StampText = m_stampTextEdit->toPlainText();
     options.StampKind = m_stampKindBox->currentIndex();
     options.ShowMilliseconds = m_showMillisecondsBox->isChecked();
@@ -522,6 +579,7 @@ StampOptions MainWindow::readOptions() {
         m_boxColorOption->isChecked() ? StampOptions::SolidBox : StampOptions::Transparent;
     options.FontColor = m_fontColorSwatch->color();
     options.BoxColor = m_boxColorSwatch->color();
+    options.Quality = m_qualityBox->currentIndex();
     return options;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +17,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -144,6 +146,7 @@ private:
     void setStampText(const QString& text);
     void showMessage(const QString& text);
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
+    void restoreQuality();
     void writeSaveOptions();
     QString dataFile(const QString& name) const;
     // One hold per run or scan at work; the busy pointer shows while any is held.
@@ -154,6 +157,18 @@ private:
     // The stamp text box shows the text in the font colour.
     void showStampColor();
     void settingsNotWritable(const QString& file);
+    // The size as points or a share of the video's height, and the clock correction.
+    void connectSizeAndClock();
+    void restoreSizeAndClock(GuardedProcedure& load);
+    qint64 clockCorrectionSeconds() const;
+    // Kind 0's text and the pattern are the user's own: kept while another kind is chosen.
+    void keepOwnText();
+    QString savedOwnText(int kind) const;
+    // A pattern that cannot be drawn shows where, in the stamp text box.
+    void markPatternProblem();
+    // A saved font that is not installed is said once, and the font button says what draws.
+    void reportMissingFont();
+    void showFontInUse();
 
     QString m_programFolder;
     SettingsStore& m_settings;
@@ -195,6 +210,8 @@ private:
     //   PushButton5 m_boxColorButton   PushButton6 m_fontButton
     //   PushButton7 m_clearListButton  PushButton8 m_loadSamplesButton
     //   PushButton10 m_fontColorButton PushButton11 m_helpButton
+    // Controls the design did not have are named for what they are: QualityFrame
+    // m_qualityFrame, QualityBox m_qualityBox.
     QGroupBox* m_fontColorFrame = nullptr;
     QGroupBox* m_positionFrame = nullptr;
     QGroupBox* m_fontFrame = nullptr;
@@ -212,7 +229,14 @@ private:
     QRadioButton* m_boxColorOption = nullptr;
     QRadioButton* m_saveToFolderOption = nullptr;
     QRadioButton* m_saveBesideSourceOption = nullptr;
+    QGroupBox* m_qualityFrame = nullptr;
+    QComboBox* m_qualityBox = nullptr;
     QCheckBox* m_showMillisecondsBox = nullptr;
+    // No design names: the size's unit and share, and the clock correction.
+    QRadioButton* m_sizePointsOption = nullptr;
+    QRadioButton* m_sizePercentOption = nullptr;
+    QDoubleSpinBox* m_sizePercentBox = nullptr;
+    QLineEdit* m_clockCorrectionEdit = nullptr;
     QLabel* m_batchLine = nullptr;
     ColorSwatch* m_boxColorSwatch = nullptr;
     ColorSwatch* m_fontColorSwatch = nullptr;

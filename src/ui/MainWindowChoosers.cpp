@@ -68,6 +68,7 @@ void MainWindow::fontClicked() {
         font.setPointSizeF(dialog.pointSizeF());
         m_stampTextEdit->setFont(font);
     });
+    click.step(28, [&] { showFontInUse(); });
 }
 
 void MainWindow::chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch) {

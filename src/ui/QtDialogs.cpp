@@ -1,10 +1,12 @@
 #include "ui/QtDialogs.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -51,9 +53,16 @@ bool QtDialogs::askBetween(const QString& title, const QString& text, const QStr
 }
 
 std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, m_parent);
-    return ok ? std::optional<QFont>(font) : std::nullopt;
+    // Qt's own dialog, so that its effects can be left out: the encoder draws no underline or
+    // strike-through, and the stamp is the face and size alone.
+    QFontDialog dialog(initial, m_parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        if (!group->findChildren<QCheckBox*>().isEmpty())
+            group->hide();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFont();
 }
 
 std::optional<QColor> QtDialogs::chooseColor(const QColor& initial) {

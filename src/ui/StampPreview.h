@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/PreviewCommand.h"
 #include "engine/PreviewRenderer.h"
 #include "engine/StampOptions.h"
-#include "platform/ProcessCommand.h"
 
 #include <QImage>
 #include <QLabel>
@@ -25,16 +25,17 @@ class StampPreview : public QLabel {
 public:
     using ReadOptions = std::function<StampOptions()>;
     using ReadSubject = std::function<std::optional<QString>()>;
-    // Makes the encoder command for the choices and the video; called on a worker thread.
-    // Nothing when there is no encoder to run.
-    using MakeCommand = std::function<std::optional<ProcessCommand>(const StampOptions&,
-                                                                    const std::optional<QString>&)>;
+    // Makes the encoder command for the choices and the video, with the font that draws and
+    // the height the size follows; called on a worker thread. Nothing when there is no
+    // encoder to run; throws a `Failure` when the pattern cannot be drawn on the video.
+    using MakePlan = std::function<std::optional<PreviewPlan>(const StampOptions&,
+                                                              const std::optional<QString>&)>;
 
     static constexpr std::chrono::milliseconds kPause{100};
 
     // `options` gives the choices as they stand, `subject` the video to draw on (nothing
-    // for a neutral frame). `makeCommand` stands in for the preview command of the engine.
-    StampPreview(ReadOptions options, ReadSubject subject, MakeCommand makeCommand = {},
+    // for a neutral frame). `makePlan` stands in for the preview of the engine.
+    StampPreview(ReadOptions options, ReadSubject subject, MakePlan makePlan = {},
                  QWidget* parent = nullptr);
 
     // A choice changed: the picture follows.
@@ -60,15 +61,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the worker thread made of one request: the plan, or why there is none.
+    struct Attempt {
+        std::optional<PreviewPlan> plan;
+        QString failure;
+    };
+
     void render();
-    void encode(quint64 request, const std::optional<ProcessCommand>& command);
+    void encode(quint64 request, const StampOptions& options, const Attempt& attempt);
     void showPicture(const QByteArray& ppm);
     void showFailure(const QString& reason);
     void fitPicture();
 
     ReadOptions m_options;
     ReadSubject m_subject;
-    MakeCommand m_makeCommand;
+    MakePlan m_makePlan;
     // The video of the latest request, and that request's number.
     std::optional<QString> m_lastSubject;
     quint64 m_latestRequest = 0;

@@ -73,6 +73,10 @@ void WindowHost::fileFinished(quint64 key, FileStatus status, const QString& det
         m_outputFolder = QFileInfo(detail).absolutePath();
 }
 
+void WindowHost::fileNotes(quint64 key, const QStringList& notes) {
+    m_list.setNotes(key, notes);
+}
+
 void WindowHost::showBatchLine() {
     m_window.m_batchLine->setText(
         batchLineText(m_started, m_files, m_fileDone, m_clock.elapsed() / 1000.0));

@@ -32,6 +32,7 @@ public:
     void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft) override;
     void encoderMessages(quint64 key, const QByteArray& messages) override;
     void fileFinished(quint64 key, FileStatus status, const QString& detail) override;
+    void fileNotes(quint64 key, const QStringList& notes) override;
     void showDoneMessage(const QString& text, const BatchResult& result) override;
 
 private:

@@ -136,13 +136,18 @@ void TestKeyboard::tabReachesEveryControlInOrder() {
             return QStringLiteral("background options");
         if (name == QLatin1String("Option8") || name == QLatin1String("Option9"))
             return QStringLiteral("save options");
+        if (name == QLatin1String("SizePoints") || name == QLatin1String("SizePercent"))
+            return QStringLiteral("size options");
         return name;
     };
     QStringList expected;
+    // The share of the height is no stop while the size is in points.
     for (const char* name :
-         {"Text5", "Combo6", "PushButton11", "PushButton6", "PushButton10", "Option2",
-          "PushButton5", "Combo2", "Option9", "Text1", "PushButton4", "Check1", "FullSizeButton",
-          "PushButton1", "PushButton3", "PushButton7", "PushButton8", "ListView1", "PushButton2"})
+         {"Text5",          "Combo6",      "PushButton11", "PushButton6", "SizePoints",
+          "PushButton10",   "Option2",     "PushButton5",  "Combo2",      "Option9",
+          "Text1",          "PushButton4", "QualityBox",   "Check1",      "ClockCorrection",
+          "FullSizeButton", "PushButton1", "PushButton3",  "PushButton7", "PushButton8",
+          "ListView1",      "PushButton2"})
         expected.append(stop(QLatin1String(name)));
     control<QPlainTextEdit>("Text5")->setFocus();
     QStringList visited;

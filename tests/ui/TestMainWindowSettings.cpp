@@ -4,10 +4,12 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/ColorSwatch.h"
 #include "ui/HelpText.h"
+#include "ui/StampPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void storedValuesRestore();
     void choicesSurviveRestart();
     void saveOptionClicksWriteBothKeys();
+    void qualityIsSavedAndReachesTheRun();
     void backgroundOptionClicks();
     void fontChooser();
     void fontChooserCancelAndStoredStyle();
@@ -70,6 +73,10 @@ private Q_SLOTS:
     void hoverPointer();
     void skinBesideTheProgram();
     void unwritableSettingsAreSaidOnce();
+    void ownTextAndPatternComeBack();
+    void sizeAndClockCorrectionSurviveRestart();
+    void missingSavedFontIsSaidOnce();
+    void patternProblemIsMarkedAndRefused();
     void applicationTitle_data();
     void applicationTitle();
 };
@@ -87,7 +94,7 @@ void TestMainWindowSettings::emptyStoreOpensWithDefaults() {
              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
                  QStringLiteral("/"));
     QCOMPARE(f.control<QComboBox>("Combo2")->count(), 9);
-    QCOMPARE(f.control<QComboBox>("Combo6")->count(), 19);
+    QCOMPARE(f.control<QComboBox>("Combo6")->count(), 20);
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(!window.windowIcon().isNull());
 }
@@ -222,6 +229,23 @@ void TestMainWindowSettings::saveOptionClicksWriteBothKeys() {
     QVERIFY(f.control<QLineEdit>("Text1")->isEnabled());
 }
 
+void TestMainWindowSettings::qualityIsSavedAndReachesTheRun() {
+    test::WindowFixture f;
+    f.reopen();
+    auto* quality = f.control<QComboBox>("QualityBox");
+    QCOMPARE(quality->currentIndex(), int(StampOptions::LikeSource));
+    // Opening the window stores nothing of its own.
+    QCOMPARE(f.setting(keys::Quality), QStringLiteral("<absent>"));
+    quality->setCurrentIndex(StampOptions::Best);
+    QCOMPARE(f.setting(keys::Quality), QStringLiteral("best"));
+    QCOMPARE(f.window().readOptions().Quality, int(StampOptions::Best));
+    f.reopen();
+    QCOMPARE(f.control<QComboBox>("QualityBox")->currentIndex(), int(StampOptions::Best));
+    QCOMPARE(f.control<QComboBox>("QualityBox")->toolTip().isEmpty(), false);
+    f.control<QComboBox>("QualityBox")->setCurrentIndex(StampOptions::Smaller);
+    QCOMPARE(f.setting(keys::Quality), QStringLiteral("smaller"));
+}
+
 void TestMainWindowSettings::backgroundOptionClicks() {
     test::WindowFixture f;
     f.reopen();
@@ -349,7 +373,8 @@ void TestMainWindowSettings::helpNote() {
     }
     for (const char* told :
          {"_Stamped.mp4", "every audio and subtitle track, chapters and tags are kept",
-          "\"Save results to this folder:\"", "Alt+S", "Delete", "Return", "Esc"})
+          "\"Save results to this folder:\"", "Alt+S", "Delete", "Return", "Esc",
+          "\"Clock correction\"", "{recorded:yyyy-MM-dd HH:mm:ss}", "{{ and }}"})
         QVERIFY2(note.contains(QString::fromUtf8(told)), told);
     // Running stamps work at any frame rate; nothing says otherwise.
     QVERIFY(note.contains(QStringLiteral("any frame rate")));
@@ -459,6 +484,105 @@ void TestMainWindowSettings::unwritableSettingsAreSaidOnce() {
     }
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestMainWindowSettings::ownTextAndPatternComeBack() {
+    test::WindowFixture f;
+    f.reopen();
+    auto* kind = f.control<QComboBox>("Combo6");
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    kind->setCurrentIndex(0);
+    QCOMPARE(text->toPlainText(), QStringLiteral("Your text goes here"));
+    text->setPlainText(QStringLiteral("CAM 2 north"));
+    kind->setCurrentIndex(4);
+    QCOMPARE(text->toPlainText(), QStringLiteral("Filename"));
+    kind->setCurrentIndex(19);
+    QCOMPARE(text->toPlainText(), QStringLiteral("{stem} {recorded:yyyy-MM-dd HH:mm:ss}"));
+    text->setPlainText(QStringLiteral("{name}\n{modified:dd/MM/yyyy}"));
+    kind->setCurrentIndex(0);
+    QCOMPARE(text->toPlainText(), QStringLiteral("CAM 2 north"));
+    kind->setCurrentIndex(19);
+    QCOMPARE(text->toPlainText(), QStringLiteral("{name}\n{modified:dd/MM/yyyy}"));
+    QCOMPARE(f.setting(keys::StampKind), QStringLiteral("Your own pattern"));
+    // And after a restart, each with its kind.
+    f.reopen();
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(),
+             QStringLiteral("{name}\n{modified:dd/MM/yyyy}"));
+    f.control<QComboBox>("Combo6")->setCurrentIndex(0);
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("CAM 2 north"));
+}
+
+void TestMainWindowSettings::sizeAndClockCorrectionSurviveRestart() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    QVERIFY(f.control<QRadioButton>("SizePoints")->isChecked());
+    QCOMPARE(window.readOptions().FontSizePercent, 0.0);
+    QCOMPARE(window.readOptions().ClockCorrectionSeconds, qint64(0));
+    f.control<QRadioButton>("SizePercent")->click();
+    f.control<QDoubleSpinBox>("SizePercentBox")->setValue(4.5);
+    auto* clock = f.control<QLineEdit>("ClockCorrection");
+    clock->setText(QStringLiteral("-1:02:00:00"));
+    // Not yet a correction: the last good one stays.
+    clock->setText(QStringLiteral("+1:00"));
+    QCOMPARE(f.setting(keys::ClockCorrection), QStringLiteral("-1:02:00:00"));
+    QCOMPARE(window.readOptions().ClockCorrectionSeconds, qint64(-26 * 3600));
+
+    MainWindow& again = f.reopen();
+    QVERIFY(f.control<QRadioButton>("SizePercent")->isChecked());
+    QCOMPARE(f.control<QDoubleSpinBox>("SizePercentBox")->value(), 4.5);
+    QCOMPARE(f.control<QLineEdit>("ClockCorrection")->text(), QStringLiteral("-1:02:00:00"));
+    const StampOptions options = again.readOptions();
+    QCOMPARE(options.FontSizePercent, 4.5);
+    QCOMPARE(options.ClockCorrectionSeconds, qint64(-26 * 3600));
+    f.control<QRadioButton>("SizePoints")->click();
+    QCOMPARE(again.readOptions().FontSizePercent, 0.0);
+    QCOMPARE(f.setting(keys::SizeInPercent), QStringLiteral("0"));
+}
+
+void TestMainWindowSettings::missingSavedFontIsSaidOnce() {
+    test::WindowFixture f;
+    f.settings().WriteSetting(keys::FontName, QStringLiteral("No Such Font 123"));
+    f.reopen();
+    QTRY_COMPARE(f.dialogs.shown.size(), 1);
+    QVERIFY2(f.dialogs.shown[0].text.startsWith(
+                 QStringLiteral("The font \"No Such Font 123\" chosen last time is not installed; "
+                                "the stamp is drawn in \"")),
+             qPrintable(f.dialogs.shown[0].text));
+    const QString button = f.control<QPushButton>("PushButton6")->text();
+    QVERIFY2(button.contains(QStringLiteral("instead of No Such Font 123")), qPrintable(button));
+    QTest::qWait(50);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    // An installed face is drawn as chosen, and nothing is said.
+    test::WindowFixture installed;
+    installed.settings().WriteSetting(keys::FontName, QStringLiteral("DejaVu Sans"));
+    installed.reopen();
+    QTest::qWait(50);
+    QVERIFY(installed.dialogs.shown.isEmpty());
+    QCOMPARE(installed.control<QPushButton>("PushButton6")->text(), QStringLiteral("Change &Font"));
+}
+
+void TestMainWindowSettings::patternProblemIsMarkedAndRefused() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    window.videoList().AddEntry(clip);
+    f.control<QComboBox>("Combo6")->setCurrentIndex(19);
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    text->setPlainText(QStringLiteral("CAM {camera}"));
+    const QList<QTextEdit::ExtraSelection> marks = text->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("{camera}"));
+    auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
+    QTRY_VERIFY(preview->text().contains(QStringLiteral("{camera} is no field")));
+    window.startStampingClicked();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QVERIFY2(f.dialogs.shown[0].text.startsWith(
+                 QStringLiteral("The pattern cannot be drawn: {camera} is no field")),
+             qPrintable(f.dialogs.shown[0].text));
+    QVERIFY(QDir(dir.path()).isEmpty());
+    text->setPlainText(QStringLiteral("CAM {{camera}}"));
+    QVERIFY(text->extraSelections().isEmpty());
 }
 
 void TestMainWindowSettings::applicationTitle_data() {

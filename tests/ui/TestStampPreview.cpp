@@ -240,9 +240,9 @@ void TestStampPreview::openingTheVideoLeavesTheWindowFree() {
                          [&](const StampOptions&, const std::optional<QString>&) {
                              if (++made == 1) {
                                  answer.acquire();
-                                 return std::optional(stale);
+                                 return std::optional(PreviewPlan{stale, {}, {}});
                              }
-                             return std::optional(latest);
+                             return std::optional(PreviewPlan{latest, {}, {}});
                          });
     QSignalSpy encoding(&preview, &StampPreview::encoding);
     QSignalSpy shown(&preview, &StampPreview::shown);

@@ -43,7 +43,8 @@ int encodersWriting(const QString& output) {
     while (processes.hasNext()) {
         QFile cmdline(processes.next() + QStringLiteral("/cmdline"));
         if (cmdline.open(QIODevice::ReadOnly) &&
-            cmdline.readAll().contains(stagedPrefix(output).toUtf8()))
+            cmdline.readAll().contains(
+                QFileInfo(output).dir().filePath(stagedPrefix(output)).toUtf8()))
             ++found;
     }
     return found;
