@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev
           ffmpeg libavformat-dev libavcodec-dev libavutil-dev parallel
-          fonts-dejavu-core fonts-liberation xvfb xauth python3 python3-xlib procps
+          fonts-dejavu-core fonts-liberation fonts-wqy-microhei dbus-daemon xvfb xauth python3
+          python3-xlib procps
           dpkg-dev lintian appstream)
 missing=()
 for p in "${packages[@]}"; do

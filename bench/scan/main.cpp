@@ -2,8 +2,7 @@
 // compares it with find(1) on the same tree, in alternating rounds. Also reports the longest
 // pause of the event loop during each scan and the peak memory. Usage: scan_bench TREE
 #include "PeakMemory.h"
-#include "filelist/EventPump.h"
-#include "filelist/FolderScan.h"
+#include "filelist/FolderScanner.h"
 #include "filelist/VideoList.h"
 #include "ui/VideoListView.h"
 
@@ -56,13 +55,10 @@ qint64 scanTime(const QString& tree, orvelle::VideoList& list, qint64& longestPa
 
     QElapsedTimer timer;
     timer.start();
-    orvelle::EventPump keepAlive;
-    orvelle::ScanFolderForFiles(
-        tree, QStringLiteral("mp4"), [&](const QStringList& batch) { list.AddEntries(batch); },
-        [&] {
-            keepAlive();
-            return true;
-        });
+    orvelle::FolderScanner scanner(list);
+    scanner.queueFolder(tree, QStringLiteral("mp4"));
+    while (scanner.isScanning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     const qint64 elapsed = timer.elapsed();
     longestPause = std::max(longestPause, sinceTick.elapsed());

@@ -1,3 +1,4 @@
+#include "filelist/QueueStore.h"
 #include "settings/SettingsStore.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     MainWindow window(settings, dialogs);
     dialogs.setParent(&window);
+    window.keepQueueIn(queueFilePath());
     window.show();
     // Files given by a file manager's "Open with" are queued once the window shows; what is
     // left of the command line after Qt took its own options.

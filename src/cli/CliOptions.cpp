@@ -1,8 +1,12 @@
 #include "cli/CliOptions.h"
 
+#include "engine/ClockCorrection.h"
 #include "engine/ColorValue.h"
 #include "engine/Placement.h"
+#include "engine/StampPattern.h"
 #include "engine/StampTextResolver.h"
+#include "engine/VideoEncoding.h"
+#include "platform/FontLocator.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -26,6 +30,14 @@ std::optional<ColorValue> parseColor(QString text) {
     return colorValue(int(rgb >> 16), int(rgb >> 8), int(rgb));
 }
 
+std::optional<double> parsePercent(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !(value >= 0.1 && value <= 100))
+        return std::nullopt;
+    return value;
+}
+
 std::optional<int> parseWhole(const QString& text, int low, int high) {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -36,11 +48,11 @@ std::optional<int> parseWhole(const QString& text, int low, int high) {
 
 // Options that take a value, by their name without dashes.
 const QStringList& valueOptions() {
-    static const QStringList names = {QStringLiteral("text"),     QStringLiteral("kind"),
-                                      QStringLiteral("position"), QStringLiteral("font"),
-                                      QStringLiteral("size"),     QStringLiteral("color"),
-                                      QStringLiteral("box"),      QStringLiteral("out"),
-                                      QStringLiteral("jobs"),     QStringLiteral("preview")};
+    static const QStringList names = {
+        QStringLiteral("text"),    QStringLiteral("kind"),         QStringLiteral("position"),
+        QStringLiteral("font"),    QStringLiteral("size"),         QStringLiteral("color"),
+        QStringLiteral("box"),     QStringLiteral("out"),          QStringLiteral("jobs"),
+        QStringLiteral("preview"), QStringLiteral("clock-offset"), QStringLiteral("quality")};
     return names;
 }
 
@@ -63,14 +75,27 @@ QString applyOption(CliOptions& options, const QString& name, const QString& val
     } else if (name == QStringLiteral("font")) {
         if (value.trimmed().isEmpty())
             return QStringLiteral("--font needs a font name");
+        if (!isFontInstalled(value))
+            return QStringLiteral("no font \"%1\" is installed; the closest are: %2")
+                .arg(value, closestFontNames(value).join(QStringLiteral(", ")));
         stamp.FontName = value;
     } else if (name == QStringLiteral("size")) {
+        if (value.endsWith(QLatin1Char('%'))) {
+            const auto percent = parsePercent(value.chopped(1));
+            if (!percent)
+                return QStringLiteral("--size takes a share of the video's height from 0.1% "
+                                      "to 100%, not \"%1\"")
+                    .arg(value);
+            stamp.FontSizePercent = *percent;
+            return {};
+        }
         const auto size = parseWhole(value, 1, 1000);
         if (!size)
-            return QStringLiteral(
-                       "--size takes a whole number of points from 1 to 1000, not \"%1\"")
+            return QStringLiteral("--size takes a whole number of points from 1 to 1000 or a "
+                                  "share of the video's height such as 4%, not \"%1\"")
                 .arg(value);
         stamp.FontSize = *size;
+        stamp.FontSizePercent = 0;
     } else if (name == QStringLiteral("color") || name == QStringLiteral("box")) {
         const auto color = parseColor(value);
         if (!color)
@@ -82,6 +107,12 @@ QString applyOption(CliOptions& options, const QString& name, const QString& val
             stamp.BoxColor = *color;
             stamp.BackgroundType = StampOptions::SolidBox;
         }
+    } else if (name == QStringLiteral("quality")) {
+        const auto quality = QualityFromName(value);
+        if (!quality)
+            return QStringLiteral("--quality takes like-source, smaller or best, not \"%1\"")
+                .arg(value);
+        stamp.Quality = *quality;
     } else if (name == QStringLiteral("jobs")) {
         const auto jobs = parseWhole(value, 1, kMostJobs);
         if (!jobs)
@@ -90,8 +121,20 @@ QString applyOption(CliOptions& options, const QString& name, const QString& val
                 .arg(value);
         options.jobs = *jobs;
     } else if (name == QStringLiteral("out")) {
+        const QFileInfo folder(value);
+        if (!folder.isDir())
+            return QStringLiteral("--out takes an existing folder; \"%1\" %2")
+                .arg(value, folder.exists() ? QStringLiteral("is no folder")
+                                            : QStringLiteral("does not exist"));
         stamp.SaveToFolder = true;
-        stamp.OutputFolder = QFileInfo(value).absoluteFilePath();
+        stamp.OutputFolder = folder.absoluteFilePath();
+    } else if (name == QStringLiteral("clock-offset")) {
+        const auto seconds = parseClockCorrection(value);
+        if (!seconds)
+            return QStringLiteral("--clock-offset takes ±[D:]HH:MM:SS, such as -1:00:00 or "
+                                  "+2:03:00:00, not \"%1\"")
+                .arg(value);
+        stamp.ClockCorrectionSeconds = *seconds;
     } else if (name == QStringLiteral("preview")) {
         if (value.isEmpty())
             return QStringLiteral("--preview needs the name of the picture to write");
@@ -110,6 +153,10 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
     bool textGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        if (!filesOnly && argument == QStringLiteral("-h")) {
+            options.help = true;
+            continue;
+        }
         if (filesOnly || !argument.startsWith(QStringLiteral("--"))) {
             options.files.append(QFileInfo(argument).absoluteFilePath());
             continue;
@@ -130,6 +177,8 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
             options.help = true;
         } else if (name == QStringLiteral("version")) {
             options.version = true;
+        } else if (name == QStringLiteral("no-box")) {
+            options.stamp.BackgroundType = StampOptions::Transparent;
         } else if (name == QStringLiteral("dry-run")) {
             options.dryRun = true;
         } else if (name == QStringLiteral("milliseconds") ||
@@ -157,6 +206,15 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
     // kind the window last saved.
     if (textGiven && !kindGiven)
         options.stamp.StampKind = 0;
+    if (options.stamp.StampKind == kPatternKind) {
+        if (!textGiven)
+            options.stamp.StampText = defaultOwnText(kPatternKind);
+        const ParsedPattern pattern = parseStampPattern(options.stamp.StampText);
+        if (!pattern.ok()) {
+            options.error = QStringLiteral("the pattern cannot be drawn: ") + pattern.problem;
+            return options;
+        }
+    }
     if (options.files.isEmpty() && !options.help && !options.version)
         options.error = QStringLiteral("no video files given");
     else if (!options.previewFile.isEmpty() && options.files.size() > 1)
@@ -175,27 +233,52 @@ QString cliUsageText() {
                "Burns a text stamp into every FILE with the installed FFmpeg.\n"
                "Kind, place, font, size and colours default to the choices last saved by the\n"
                "Orvelle window; the options below override them.\n\n"
-               "  --text T        the stamp text; without --kind it means kind 0\n"
+               "  --text T        the stamp text; without --kind it means kind 0; with\n"
+               "                  --kind %2 a pattern (see PATTERNS)\n"
                "  --kind N        what to stamp, 0 to %1:\n")
-               .arg(stampKindNames().size() - 1) +
+               .arg(stampKindNames().size() - 1)
+               .arg(kPatternKind) +
            kinds +
            QStringLiteral(
                "  --milliseconds  the running clocks (kinds 16 to 18) show milliseconds\n"
                "  --no-milliseconds  they show whole seconds\n"
+               "  --clock-offset ±[D:]HH:MM:SS  correct the recording's start that kinds 16\n"
+               "                  and 17 and {recorded} count from: -1:00:00 for a camera\n"
+               "                  clock an hour ahead, +2:00:00:00 for one two days behind\n"
                "  --position NAME where: %1\n"
-               "  --font NAME     the font face\n"
+               "  --font NAME     the font face, an installed family\n"
                "  --size N        the font size in points\n"
+               "  --size P%       the text's size as a share of each video's height (4%)\n"
                "  --color RRGGBB  the text colour, six hex digits red-green-blue\n"
                "  --box RRGGBB    draw the text on a solid box of this colour\n"
                "                  (without it: the background last saved by the window)\n"
-               "  --out DIR       save the results into DIR under their own names\n"
+               "  --no-box        draw the text without a box\n"
+               "  --out DIR       save the results into DIR, an existing folder, under their\n"
+               "                  own names\n"
                "                  (without it: next to each source as NAME_Stamped.EXT)\n"
+               "  --quality Q     how the stamped video is encoded: like-source (its look at\n"
+               "                  about its size), smaller (smaller files at some loss) or\n"
+               "                  best (visually lossless whatever the size)\n"
+               "                  (without it: the quality last saved by the window)\n"
                "  --jobs N        stamp up to N files at once (default 1)\n"
                "  --dry-run       print one sh command line per file; stamp nothing\n"
                "  --preview PICTURE.png  write the first frame of FILE with the stamp drawn\n"
                "                  on it as a PNG picture; stamp nothing\n"
-               "  --help          show this text\n"
+               "  -h, --help      show this text\n"
                "  --version       show the version\n\n"
+               "PATTERNS\n"
+               "A pattern is text with fields in braces; {{ and }} are braces, and it may\n"
+               "span lines. Fields: {name} the file's name, {stem} the name without its\n"
+               "extension, {path} the full path, {folder} its folder, {created}, {modified},\n"
+               "{accessed} the file's times, {now} when the file is processed, {recorded}\n"
+               "the running date and time from the recording's start (as kind 17),\n"
+               "{elapsed} the running time since the first frame (as kind 18), {frame} the\n"
+               "running frame number from 0, {duration} the video's length. A date or time\n"
+               "field takes a format after a colon in Qt's codes (yyyy MM MMM dd ddd HH hh\n"
+               "mm ss zzz AP; text in single quotes). For example:\n"
+               "  --kind 19 --text 'CAM 2 {recorded:yyyy-MM-dd HH:mm:ss}'\n"
+               "  --kind 19 --text '{stem}  {modified:dd/MM/yyyy}  {elapsed:HH:mm:ss.zzz}'\n"
+               "  --kind 19 --text '{recorded:d MMMM yyyy h:mm:ss AP}'\n\n"
                "Progress goes to standard error.\n"
                "Exit status: 0 every file was stamped, 1 a file could not be stamped,\n"
                "2 the arguments are wrong.\n")

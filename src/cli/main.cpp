@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     if (!options.previewFile.isEmpty()) {
         ProcessRunner runner;
         std::optional<int> status;
-        writePreview(options.stamp, options.files.first(), options.previewFile,
-                     host.errorReporter(), runner, [&status](int answer) {
+        writePreview(options.stamp, options.files, options.previewFile, host.errorReporter(),
+                     runner, [&status](int answer) {
                          status = answer;
                          QCoreApplication::exit(answer);
                      });

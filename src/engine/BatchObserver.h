@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,6 +41,8 @@ public:
     // and the seconds its rest takes when they can be told; after each file's start and each
     // report of an encoder.
     virtual void batchProgress(double, std::optional<double>) {}
+    // Before a stamped file's fileFinished: its streams converted or left out, with why.
+    virtual void fileNotes(quint64, const QStringList&) {}
 
     // The message at the end of a run that reached its files; by default shown as it is,
     // and not at all after a stop.

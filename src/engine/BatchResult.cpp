@@ -31,12 +31,17 @@ QString DoneMessage(const BatchResult& result) {
     QStringList renamed;
     for (const RenamedOutput& output : result.renamed)
         renamed.append(output.source + QStringLiteral(" -> ") + output.output);
+    QStringList notes;
+    for (const StampFailure& note : result.notes)
+        notes.append(FileNameOf(note.source) + QStringLiteral(": ") + note.reason);
     return QStringLiteral("Done.") +
            listSection(QStringLiteral("1 file could not be stamped:"),
                        QStringLiteral("%1 files could not be stamped:"), failed) +
            listSection(QStringLiteral("1 file got another name, so that nothing was replaced:"),
                        QStringLiteral("%1 files got another name, so that nothing was replaced:"),
-                       renamed);
+                       renamed) +
+           listSection(QStringLiteral("1 stream could not be kept as it was:"),
+                       QStringLiteral("%1 streams could not be kept as they were:"), notes);
 }
 
 } // namespace orvelle

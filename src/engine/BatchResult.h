@@ -25,12 +25,14 @@ struct BatchResult {
     int stamped = 0;
     QList<StampFailure> failures;
     QList<RenamedOutput> renamed;
+    // Streams of stamped files that were converted or left out, each with its reason.
+    QList<StampFailure> notes;
 
     bool allStamped() const { return ran && !encoderMissing && !stopped && failures.isEmpty(); }
 };
 
 // What the run says at its end: "Done.", then the files it could not stamp and the files
-// that got another name, each list cut after 20 files.
+// that got another name, then the streams converted or left out, each list cut after 20.
 QString DoneMessage(const BatchResult& result);
 
 } // namespace orvelle

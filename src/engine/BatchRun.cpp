@@ -2,6 +2,7 @@
 
 #include "engine/BatchObserver.h"
 #include "engine/BatchProgress.h"
+#include "engine/FilePlan.h"
 #include "engine/FilterEscaping.h"
 #include "engine/FrameRateProbe.h"
 #include "engine/LengthSurvey.h"
@@ -14,10 +15,12 @@
 #include "engine/StampTextResolver.h"
 #include "platform/EncoderLocator.h"
 #include "platform/EncoderProgress.h"
+#include "platform/Failure.h"
 #include "platform/FileOps.h"
 #include "platform/FontLocator.h"
 #include "platform/GuardedProcedure.h"
 #include "platform/MediaInspector.h"
+#include "platform/NameLimits.h"
 #include "platform/PathHelpers.h"
 #include "platform/ProgressDisplay.h"
 #include "platform/Rounding.h"
@@ -133,6 +136,7 @@ struct BatchRun::FileTurn {
     QString frameRate = QStringLiteral("25");
     MediaFacts facts;
     std::unique_ptr<StagedFile> staged;
+    FilePlan plan;
     ProcessCommand command;
     QFutureWatcher<MediaFacts>* watcher = nullptr;
     QTimer* deadline = nullptr;
@@ -182,6 +186,7 @@ struct BatchRun::RunPlan {
     // By queue position, so that files done side by side are listed in queue order.
     QMap<int, StampFailure> failures;
     QMap<int, RenamedOutput> renamed;
+    QMultiMap<int, StampFailure> notes;
 };
 
 BatchRun::BatchRun(BatchObserver& observer, ProgressDisplay& bar, ErrorReporter& reporter,
@@ -225,6 +230,7 @@ void BatchRun::start(const RunSnapshot& snapshot) {
     GuardedProcedure run(m_reporter, kLocation);
     bool hasEntries = false;
     bool folderUsable = false;
+    QString patternProblem;
     run.step(HasEntries, [&] { hasEntries = !snapshot.files.isEmpty(); });
     if (!hasEntries) {
         run.step(NoFiles, [&] { m_observer.showMessage(QStringLiteral("No files added.")); });
@@ -233,13 +239,17 @@ void BatchRun::start(const RunSnapshot& snapshot) {
             const StampOptions& options = snapshot.options;
             folderUsable = !options.SaveToFolder || FolderExists(options.OutputFolder);
         });
-        if (!folderUsable)
+        run.step(FolderCheck, [&] { patternProblem = StampPatternProblem(snapshot.options); });
+        if (!patternProblem.isEmpty())
+            m_observer.showMessage(QStringLiteral("The pattern cannot be drawn: ") +
+                                   patternProblem + QLatin1Char('.'));
+        else if (!folderUsable)
             run.step(FolderMissing, [&] {
                 m_observer.showMessage(
                     QStringLiteral("Folder does not exist. Please select another folder."));
             });
     }
-    if (hasEntries && folderUsable && prepareRun(snapshot)) {
+    if (hasEntries && folderUsable && patternProblem.isEmpty() && prepareRun(snapshot)) {
         advance();
         return;
     }
@@ -282,7 +292,10 @@ bool BatchRun::prepareRun(const RunSnapshot& snapshot) {
         if (m_jobs > 1)
             plan->constants.encoderThreads = std::max(1, QThread::idealThreadCount() / m_jobs);
     });
-    run.step(Placement, [&] { plan->constants.placement = PlacementText(options.Position); });
+    run.step(Placement, [&] {
+        plan->constants.placement =
+            PlacementText(options.Position, StampLineCount(options.StampText));
+    });
     run.step(FontFile, [&] {
         plan->constants.escapedFontFile = EscapeFontFile(FontFileFor(options.FontName));
     });
@@ -380,7 +393,9 @@ bool BatchRun::pickOutput(FileTurn& turn) {
     });
     if (turn.output.isEmpty())
         turn.failure = QStringLiteral("no output path could be formed");
-    return !turn.output.isEmpty();
+    else
+        turn.failure = NameLengthProblem(turn.output);
+    return turn.failure.isEmpty();
 }
 
 void BatchRun::inspect(std::unique_ptr<FileTurn> turn) {
@@ -414,9 +429,10 @@ void BatchRun::inspectionOverdue(int index) {
     std::unique_ptr<FileTurn> turn = takeInspected(index);
     if (!turn)
         return;
-    turn->failure =
-        QStringLiteral("it did not open within %1 seconds")
-            .arg(std::chrono::duration_cast<std::chrono::seconds>(m_inspectionDeadline).count());
+    // Most likely a network folder that stopped answering; the thread stays stuck, the run
+    // goes on without it.
+    turn->failure = QStringLiteral("it did not answer within %1 s")
+                        .arg(double(m_inspectionDeadline.count()) / 1000.0);
     fail(*turn);
     turn.reset();
     advance();
@@ -448,8 +464,15 @@ bool BatchRun::readFacts(FileTurn& turn, const MediaFacts& facts) {
         turn.frameRate = GetFrameRateOfVideo(turn.facts, m_reporter);
     });
     // After the facts: a running clock is read from the same opening of the source.
-    run.step(EscapeText,
-             [&] { turn.spans = StampSpansFor(turn.options, turn.source, turn.facts); });
+    QString drawingFailure;
+    run.step(EscapeText, [&] {
+        try {
+            turn.spans = StampSpansFor(turn.options, turn.source, turn.facts);
+        } catch (const Failure& failure) {
+            // A pattern that cannot be had for this file: the file's failure, not the run's.
+            drawingFailure = failure.description();
+        }
+    });
     if (!turn.facts.opened())
         turn.failure = turn.facts.error;
     else if (!turn.facts.hasVideo)
@@ -457,6 +480,8 @@ bool BatchRun::readFacts(FileTurn& turn, const MediaFacts& facts) {
     // The encoder would block on such a source as the inspector would have.
     else if (IsSpecialFile(turn.source))
         turn.failure = QStringLiteral("not a regular file");
+    else
+        turn.failure = drawingFailure;
     return turn.failure.isEmpty();
 }
 
@@ -489,20 +514,19 @@ bool BatchRun::buildCommand(FileTurn& turn) {
         turn.options.BackgroundType = current.BackgroundType;
         turn.options.FontColor = current.FontColor;
         turn.options.BoxColor = current.BoxColor;
-        StampTarget target;
-        target.output = turn.staged ? turn.staged->path() : turn.output;
-        // A name that says no container gets Matroska, which holds whatever the source has.
-        target.container = ContainerForName(FileNameOf(turn.output));
-        if (target.container.isEmpty())
-            target.container = QStringLiteral("matroska");
-        target.padToEven =
-            turn.facts.frameSize.width() % 2 != 0 || turn.facts.frameSize.height() % 2 != 0;
-        turn.command = BuildStampCommand(m_plan->constants, turn.source, turn.options, turn.spans,
-                                         turn.frameRate, target);
+        turn.plan = PlanFile(turn.facts, turn.output,
+                             turn.staged ? turn.staged->path() : turn.output, turn.options.Quality);
+        if (turn.plan.failure.isEmpty() &&
+            turn.plan.keepFilter(StampFilter(m_plan->constants, turn.options, turn.spans,
+                                             turn.frameRate, turn.plan.target.padToEven)))
+            turn.command = BuildStampCommand(m_plan->constants, turn.source, turn.options,
+                                             turn.spans, turn.frameRate, turn.plan.target);
     });
-    if (turn.command.program.isEmpty())
+    if (!turn.plan.failure.isEmpty())
+        turn.failure = turn.plan.failure;
+    else if (turn.command.program.isEmpty())
         turn.failure = QStringLiteral("no command line could be built");
-    return !turn.command.program.isEmpty();
+    return turn.failure.isEmpty();
 }
 
 void BatchRun::startEncoder(std::unique_ptr<FileTurn> turn) {
@@ -536,15 +560,19 @@ void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
         return;
     std::unique_ptr<FileTurn> turn = std::move(found->second);
     plan.encoding.erase(found);
-    m_notice.end();
-    if (!plan.encoding.empty())
-        m_notice.begin(plan.waiting);
+    // The wait goes on while other encoders work; ending it would say the caption again.
+    if (plan.encoding.empty())
+        m_notice.end();
     m_observer.encoderMessages(turn->key, outcome.errorOutput);
     QString problem = ResultProblem(outcome, turn->staged->path(), turn->output, turn->facts,
-                                    turn->frameRate.toInt());
+                                    turn->plan.target.streams, turn->frameRate.toInt());
     if (problem.isEmpty() && turn->staged->commit()) {
         ++m_result.stamped;
         plan.progress.encoded(turn->index, plan.now());
+        const QStringList notes = turn->plan.target.streams.notes();
+        for (const QString& note : notes)
+            plan.notes.insert(turn->index, failureOf(turn->source, note));
+        m_observer.fileNotes(turn->key, notes);
         const bool renamed = turn->output != turn->expected;
         if (renamed)
             plan.renamed.insert(turn->index, {turn->source, turn->output});
@@ -589,6 +617,7 @@ void BatchRun::finishRun() {
     m_notice.end();
     m_result.failures = plan.failures.values();
     m_result.renamed = plan.renamed.values();
+    m_result.notes = plan.notes.values();
     m_result.stopped = plan.stopRequested;
     GuardedProcedure run(m_reporter, kLocation);
     run.step(RestoreText, [&] { m_observer.showStampText(plan.savedText); });

@@ -64,13 +64,14 @@ void appendMilliseconds(QList<ClockPiece>& pieces, const QLocale& locale) {
     if (at == pieces.rend())
         at = std::find_if(pieces.rbegin(), pieces.rend(), isNumber);
     const qsizetype position = at == pieces.rend() ? pieces.size() : pieces.rend() - at;
-    pieces.insert(position, {ClockPiece::Milliseconds, {}, 3});
+    const bool sinceFirstFrame = at != pieces.rend() && at->sinceFirstFrame;
+    pieces.insert(position, {ClockPiece::Milliseconds, {}, 3, sinceFirstFrame});
     pieces.insert(position, {ClockPiece::Text, locale.decimalPoint(), 1});
 }
 
 } // namespace
 
-QList<ClockPiece> timePieces(const QString& format) {
+QList<ClockPiece> timePieces(const QString& format, bool sinceFirstFrame) {
     const bool twelveHours = hasDesignator(format);
     QList<ClockPiece> pieces;
     for (qsizetype i = 0; i < format.size();) {
@@ -83,17 +84,25 @@ QList<ClockPiece> timePieces(const QString& format) {
         const int two = int(std::min<qsizetype>(run, 2));
         if (c == QLatin1Char('h') || c == QLatin1Char('H')) {
             const bool twelve = c == QLatin1Char('h') && twelveHours;
-            pieces.append({twelve ? ClockPiece::Hours12 : ClockPiece::Hours, {}, two});
+            pieces.append(
+                {twelve ? ClockPiece::Hours12 : ClockPiece::Hours, {}, two, sinceFirstFrame});
             i += two;
         } else if (c == QLatin1Char('m')) {
-            pieces.append({ClockPiece::Minutes, {}, two});
+            pieces.append({ClockPiece::Minutes, {}, two, sinceFirstFrame});
             i += two;
         } else if (c == QLatin1Char('s')) {
-            pieces.append({ClockPiece::Seconds, {}, two});
+            pieces.append({ClockPiece::Seconds, {}, two, sinceFirstFrame});
             i += two;
         } else if (c == QLatin1Char('z')) {
-            pieces.append({ClockPiece::Milliseconds, {}, 3});
+            pieces.append({ClockPiece::Milliseconds, {}, 3, sinceFirstFrame});
             i += run;
+        } else if (c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) {
+            // Up to four letters make one code; a year is four or two digits.
+            qsizetype length = std::min<qsizetype>(run, 4);
+            if (c == QLatin1Char('y') && length == 3)
+                length = 2;
+            pieces.append({ClockPiece::Date, format.mid(i, length), 1});
+            i += length;
         } else if (c.toLower() == QLatin1Char('a')) {
             const bool pair =
                 i + 1 < format.size() && format.at(i + 1).toLower() == QLatin1Char('p');
@@ -112,11 +121,7 @@ QList<ClockPiece> timePieces(const QString& format) {
 QList<ClockPiece> clockPieces(ClockFace face, bool milliseconds, const QLocale& locale) {
     QList<ClockPiece> pieces;
     if (face == ClockFace::Elapsed) {
-        pieces = {{ClockPiece::Hours, {}, 2},
-                  {ClockPiece::Text, QStringLiteral(":"), 1},
-                  {ClockPiece::Minutes, {}, 2},
-                  {ClockPiece::Text, QStringLiteral(":"), 1},
-                  {ClockPiece::Seconds, {}, 2}};
+        pieces = timePieces(QStringLiteral("HH:mm:ss"), true);
     } else {
         if (face == ClockFace::DateAndTime)
             pieces = {{ClockPiece::Date, {}, 1}, {ClockPiece::Text, QStringLiteral(" "), 1}};
@@ -125,6 +130,14 @@ QList<ClockPiece> clockPieces(ClockFace face, bool milliseconds, const QLocale& 
     if (milliseconds)
         appendMilliseconds(pieces, locale);
     return pieces;
+}
+
+bool readsRecordingClock(const QList<ClockPiece>& pieces) {
+    return std::any_of(pieces.begin(), pieces.end(), [](const ClockPiece& piece) {
+        return piece.kind == ClockPiece::Date || piece.kind == ClockPiece::Designator ||
+               (piece.kind >= ClockPiece::Hours && piece.kind != ClockPiece::Frame &&
+                !piece.sinceFirstFrame);
+    });
 }
 
 QString designatorText(const ClockPiece& piece, bool afternoon, const QLocale& locale) {

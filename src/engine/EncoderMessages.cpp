@@ -16,7 +16,8 @@ bool isGeneric(const QString& line) {
     return line == QStringLiteral("Conversion failed!") ||
            line == QStringLiteral("Error marking filters as finished") ||
            line.startsWith(QStringLiteral("Error initializing output stream")) ||
-           line.startsWith(QStringLiteral("Cannot determine format of input stream"));
+           line.startsWith(QStringLiteral("Cannot determine format of input stream")) ||
+           line.contains(QStringLiteral("Last message repeated"));
 }
 
 QString withoutTag(const QString& line) {

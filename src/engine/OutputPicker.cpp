@@ -1,6 +1,7 @@
 #include "engine/OutputPicker.h"
 
 #include "engine/OutputPath.h"
+#include "platform/MediaInspector.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,12 @@ QString entryKey(const QString& path) {
 }
 
 } // namespace
+
+OutputPicker::OutputPicker(std::function<bool(const QString&)> isEarlierResult)
+    : m_isEarlierResult(std::move(isEarlierResult)) {
+    if (!m_isEarlierResult)
+        m_isEarlierResult = [](const QString& path) { return InspectMedia(path).isResult; };
+}
 
 void OutputPicker::addSource(quint64 entry, const QString& source, const QString& expectedOutput) {
     if (const auto identity = FileIdentityOf(source))
@@ -45,8 +52,9 @@ bool OutputPicker::isFree(quint64 entry, const QString& path) const {
     if (expectedBy != m_expectedBy.constEnd() && *expectedBy != entry)
         return false;
     const QFileInfo info(path);
-    // A folder or other non-file under the name is never replaced.
-    return !info.exists() || info.isFile();
+    // A folder or other non-file under the name is never replaced, and a file only when it
+    // is an earlier result.
+    return !info.exists() || (info.isFile() && m_isEarlierResult(path));
 }
 
 QString OutputPicker::pick(quint64 entry, const QString& expected, const QString& joined) {

@@ -6,12 +6,18 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 namespace orvelle {
 
 // Chooses where each result of a run goes, so that no result is written onto a queued
 // source or onto a result this run has already placed, however their paths are spelled.
 class OutputPicker {
 public:
+    // `isEarlierResult` tells whether a file may be replaced: by default, whether it carries
+    // the mark of a result. Any other file keeps its place.
+    explicit OutputPicker(std::function<bool(const QString&)> isEarlierResult = {});
+
     // Remembers a queued source, and the output it is expected to get, before any is picked:
     // a file that must move aside never takes the name another file expects.
     void addSource(quint64 entry, const QString& source, const QString& expectedOutput);
@@ -30,6 +36,7 @@ private:
     QSet<QString> m_sourcePaths;
     QHash<QString, quint64> m_expectedBy;
     QSet<QString> m_taken;
+    std::function<bool(const QString&)> m_isEarlierResult;
 };
 
 } // namespace orvelle

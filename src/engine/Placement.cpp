@@ -1,32 +1,72 @@
 #include "engine/Placement.h"
 
-#include <QHash>
+#include "engine/FilterEscaping.h"
 
 namespace orvelle {
 
+namespace {
+
+// Where a place puts the text across and down; "" is the frame's own edge.
+struct Place {
+    const char* name;
+    const char* across; // "" left, "right", "middle"
+    const char* down;   // "" top, "bottom", "middle"
+};
+
+constexpr Place kPlaces[] = {
+    {"Upper-left", "", ""},
+    {"Upper-right", "right", ""},
+    {"Lower-left", "", "bottom"},
+    {"Lower-right", "right", "bottom"},
+    {"Center-top", "middle", ""},
+    {"Center-left", "", "middle"},
+    {"Center-right", "right", "middle"},
+    {"Center-bottom", "middle", "bottom"},
+    {"Center", "middle", "middle"},
+};
+
+// Never left of or above the frame: a text wider or taller than the frame starts at its
+// edge, and its first characters and lines show.
+QString inside(const QString& expression) {
+    return escapeForFilterGraph(QStringLiteral("max(0,%1)").arg(expression));
+}
+
+} // namespace
+
 const QStringList& positionNames() {
-    static const QStringList names = {
-        QStringLiteral("Upper-left"),   QStringLiteral("Upper-right"),
-        QStringLiteral("Lower-left"),   QStringLiteral("Lower-right"),
-        QStringLiteral("Center-top"),   QStringLiteral("Center-left"),
-        QStringLiteral("Center-right"), QStringLiteral("Center-bottom"),
-        QStringLiteral("Center")};
+    static const QStringList names = [] {
+        QStringList list;
+        for (const Place& place : kPlaces)
+            list.append(QLatin1String(place.name));
+        return list;
+    }();
     return names;
 }
 
-QString PlacementText(const QString& position) {
-    static const QHash<QString, QString> placements = {
-        {QStringLiteral("Upper-left"), QString()},
-        {QStringLiteral("Upper-right"), QStringLiteral(":x=(w-tw)")},
-        {QStringLiteral("Lower-left"), QStringLiteral(":y=h-(1*lh)")},
-        {QStringLiteral("Lower-right"), QStringLiteral(":x=(w-tw): y=h-(1*lh)")},
-        {QStringLiteral("Center-top"), QStringLiteral(":x=(w-tw)/2")},
-        {QStringLiteral("Center-left"), QStringLiteral(":y=h/2-(1*lh)")},
-        {QStringLiteral("Center-right"), QStringLiteral(":x=(w-tw): y=h/2-(1*lh)")},
-        {QStringLiteral("Center-bottom"), QStringLiteral(":x=(w-tw)/2: y=h-(1*lh)")},
-        {QStringLiteral("Center"), QStringLiteral(":x=(w-tw)/2: y=h/2-(1*lh)")},
-    };
-    return placements.value(position);
+QString PlacementText(const QString& position, int lines) {
+    for (const Place& place : kPlaces) {
+        if (position != QLatin1String(place.name))
+            continue;
+        const QString across = QLatin1String(place.across);
+        const QString down = QLatin1String(place.down);
+        QString text;
+        if (across == QStringLiteral("right"))
+            text += QStringLiteral(":x=") + inside(QStringLiteral("w-tw"));
+        else if (across == QStringLiteral("middle"))
+            text += QStringLiteral(":x=") + inside(QStringLiteral("(w-tw)/2"));
+        // A block of lines keeps the middle a single line has (its foot at the frame's middle)
+        // and its last line's foot on the bottom edge.
+        if (down == QStringLiteral("bottom"))
+            text += QStringLiteral(":y=") + inside(QStringLiteral("h-%1*lh").arg(lines));
+        else if (down == QStringLiteral("middle"))
+            text += QStringLiteral(":y=") + inside(QStringLiteral("h/2-%1*lh/2").arg(lines + 1));
+        return text;
+    }
+    return {};
+}
+
+int StampLineCount(const QString& text) {
+    return int(text.count(QLatin1Char('\n'))) + 1;
 }
 
 } // namespace orvelle

@@ -7,41 +7,56 @@
 #include "engine/StampDrawing.h"
 #include "engine/StampTextResolver.h"
 #include "platform/EncoderLocator.h"
-#include "platform/FontLocator.h"
+#include "platform/Failure.h"
 #include "platform/MediaInspector.h"
 
 namespace orvelle {
 
-std::optional<ProcessCommand> BuildPreviewCommand(const StampOptions& chosen,
-                                                  const std::optional<QString>& source,
-                                                  const QString& pngFile, ErrorReporter& reporter) {
+namespace {
+
+constexpr int kNeutralHeight = 1080;
+
+} // namespace
+
+std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
+                                        const std::optional<QString>& source,
+                                        const QString& pngFile, ErrorReporter& reporter) {
     const QString encoder = LocateEncoder();
     if (encoder.isEmpty())
         return std::nullopt;
+    if (const QString problem = StampPatternProblem(chosen); !problem.isEmpty())
+        throw Failure(problem);
     StampOptions options = chosen;
     options.StampText = StampCombo(options.StampKind, options.ShowMilliseconds, options.StampText,
-                                   false, source, reporter);
-    const StampRunConstants run{encoder, PlacementText(options.Position),
+                                   false, source, reporter, QDateTime::currentDateTime(), QLocale(),
+                                   options.ClockCorrectionSeconds);
+    const StampRunConstants run{encoder,
+                                PlacementText(options.Position, StampLineCount(options.StampText)),
                                 EscapeFontFile(FontFileFor(options.FontName)), options.FontSize};
 
     QStringList arguments = {QStringLiteral("-nostdin"), QStringLiteral("-v"),
                              QStringLiteral("error")};
-    StampSpans spans;
+    StampDrawing drawing;
     QString frameRate = QStringLiteral("25");
     bool padToEven = false;
+    int height = kNeutralHeight;
     if (source) {
         const MediaFacts media = InspectMedia(*source);
         arguments += {QStringLiteral("-i"), *source};
         frameRate = GetFrameRateOfVideo(media, reporter);
-        spans = StampSpansFor(options, *source, media);
+        drawing = StampDrawingFor(options, *source, media);
         padToEven = media.frameSize.width() % 2 != 0 || media.frameSize.height() % 2 != 0;
+        height = media.frameSize.height();
     } else {
         arguments += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                      QStringLiteral("color=c=gray:s=1920x1080:r=25")};
-        spans = {{EscapeStampText(options.StampText), {}}};
+                      QStringLiteral("color=c=gray:s=1920x%1:r=25").arg(kNeutralHeight)};
+        drawing.font = FontForText(options.FontName, options.StampText);
+        drawing.spans = {
+            {EscapeStampText(options.StampText), {}, EscapeFontFile(drawing.font.file)}};
     }
-    arguments += {QStringLiteral("-vf"), StampFilter(run, options, spans, frameRate, padToEven),
-                  QStringLiteral("-an"), QStringLiteral("-frames:v"), QStringLiteral("1")};
+    arguments +=
+        {QStringLiteral("-vf"), StampFilter(run, options, drawing.spans, frameRate, padToEven),
+         QStringLiteral("-an"), QStringLiteral("-frames:v"), QStringLiteral("1")};
     if (pngFile.isEmpty())
         arguments += {QStringLiteral("-f"), QStringLiteral("image2pipe"), QStringLiteral("-c:v"),
                       QStringLiteral("ppm"), QStringLiteral("-")};
@@ -50,7 +65,19 @@ std::optional<ProcessCommand> BuildPreviewCommand(const StampOptions& chosen,
                       QStringLiteral("-c:v"),    QStringLiteral("png"),
                       QStringLiteral("-update"), QStringLiteral("1"),
                       QStringLiteral("-y"),      pngFile};
-    return ProcessCommand{encoder, arguments};
+    PreviewPlan plan{{encoder, arguments}, drawing.font, std::nullopt};
+    if (options.FontSizePercent > 0)
+        plan.frameHeight = height;
+    return plan;
+}
+
+std::optional<ProcessCommand> BuildPreviewCommand(const StampOptions& options,
+                                                  const std::optional<QString>& source,
+                                                  const QString& pngFile, ErrorReporter& reporter) {
+    const std::optional<PreviewPlan> plan = BuildPreview(options, source, pngFile, reporter);
+    if (!plan)
+        return std::nullopt;
+    return plan->command;
 }
 
 } // namespace orvelle

@@ -1,27 +1,23 @@
 #include "engine/RecordingStart.h"
 
-#include <QFileInfo>
+#include "platform/FileTimes.h"
 
 #include <cmath>
 
 namespace orvelle {
 
-namespace {
-
-std::optional<qint64> lengthMs(const MediaFacts& media) {
+std::optional<qint64> lengthMsOf(const MediaFacts& media) {
     if (!media.durationSeconds || !std::isfinite(*media.durationSeconds) ||
         *media.durationSeconds < 0)
         return std::nullopt;
     return std::llround(*media.durationSeconds * 1000);
 }
 
-} // namespace
-
 std::optional<QDateTime> RecordingStart(const MediaFacts& media, const QDateTime& modified,
                                         const QDateTime& created) {
     if (media.creationTime && media.creationTime->isValid())
         return media.creationTime;
-    const std::optional<qint64> length = lengthMs(media);
+    const std::optional<qint64> length = lengthMsOf(media);
     if (modified.isValid() && length)
         return modified.addMSecs(-*length);
     if (created.isValid())
@@ -29,19 +25,27 @@ std::optional<QDateTime> RecordingStart(const MediaFacts& media, const QDateTime
     return std::nullopt;
 }
 
-std::optional<RunningClock> clockOfFile(ClockFace face, bool milliseconds, const QString& path,
-                                        const MediaFacts& media, const QLocale& locale) {
-    if (face == ClockFace::Elapsed)
-        return RunningClock(face, milliseconds, locale);
-    const QFileInfo file(path);
-    if (!file.exists())
+std::optional<QDateTime> recordingStartOf(const QString& path, const MediaFacts& media,
+                                          qint64 clockCorrectionSeconds) {
+    // The system's own times: a file can be modified at the epoch, which Qt reads as unknown.
+    const std::optional<PreciseFileTimes> file = preciseFileTimes(path);
+    if (!file)
         return std::nullopt;
-    const QDateTime birth = file.birthTime();
-    const std::optional<QDateTime> start =
-        RecordingStart(media, file.lastModified(), birth.isValid() ? birth : file.lastModified());
+    const std::optional<QDateTime> start = RecordingStart(media, file->modified, file->created);
     if (!start)
         return std::nullopt;
-    return RunningClock(face, milliseconds, locale, *start, lengthMs(media));
+    return start->addSecs(clockCorrectionSeconds);
+}
+
+std::optional<RunningClock> clockOfFile(ClockFace face, bool milliseconds, const QString& path,
+                                        const MediaFacts& media, const QLocale& locale,
+                                        qint64 clockCorrectionSeconds) {
+    if (face == ClockFace::Elapsed)
+        return RunningClock(face, milliseconds, locale);
+    const std::optional<QDateTime> start = recordingStartOf(path, media, clockCorrectionSeconds);
+    if (!start)
+        return std::nullopt;
+    return RunningClock(face, milliseconds, locale, *start, lengthMsOf(media));
 }
 
 } // namespace orvelle

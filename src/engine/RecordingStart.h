@@ -17,10 +17,19 @@ namespace orvelle {
 std::optional<QDateTime> RecordingStart(const MediaFacts& media, const QDateTime& modified,
                                         const QDateTime& created);
 
+// How long the video runs, in whole milliseconds, where its facts say.
+std::optional<qint64> lengthMsOf(const MediaFacts& media);
+
+// When the first frame of the file at `path` was recorded, corrected by
+// `clockCorrectionSeconds` for a camera whose clock was wrong; nothing when it is not known.
+std::optional<QDateTime> recordingStartOf(const QString& path, const MediaFacts& media,
+                                          qint64 clockCorrectionSeconds = 0);
+
 // The running clock of a video file, from what the file and its `media` facts tell about
 // its recording; nothing when the face shows the time of day and the recording's start
 // cannot be had.
 std::optional<RunningClock> clockOfFile(ClockFace face, bool milliseconds, const QString& path,
-                                        const MediaFacts& media, const QLocale& locale = QLocale());
+                                        const MediaFacts& media, const QLocale& locale = QLocale(),
+                                        qint64 clockCorrectionSeconds = 0);
 
 } // namespace orvelle

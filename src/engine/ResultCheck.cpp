@@ -1,6 +1,7 @@
 #include "engine/ResultCheck.h"
 
 #include "engine/EncoderMessages.h"
+#include "engine/StreamPlan.h"
 #include "platform/MediaInspector.h"
 
 #include <algorithm>
@@ -13,11 +14,18 @@ namespace {
 // containers round a length to their own time steps.
 constexpr double kFramesOfSlack = 2;
 
+// How long a file plays: its length less the time before its first frame, which some
+// containers count in and others do not (a source whose frames start late keeps its
+// length, a result written from it starts at 0).
+double playingTime(const MediaFacts& facts) {
+    return facts.durationSeconds.value_or(0) - std::max(0.0, facts.startSeconds.value_or(0));
+}
+
 QString shortfall(const MediaFacts& source, const MediaFacts& result, int frameRate) {
     if (!source.durationSeconds)
         return {};
-    const double expected = *source.durationSeconds;
-    const double read = result.durationSeconds.value_or(0);
+    const double expected = playingTime(source);
+    const double read = playingTime(result);
     if (read >= expected - kFramesOfSlack / std::max(1, frameRate))
         return {};
     return QStringLiteral("the source is damaged: %1 s of %2 s could be read")
@@ -25,10 +33,38 @@ QString shortfall(const MediaFacts& source, const MediaFacts& result, int frameR
         .arg(expected, 0, 'f', 1);
 }
 
+QString streamName(const PlannedStream& stream) {
+    static const char* const kinds[] = {"video", "audio",      "subtitle",
+                                        "data",  "attachment", "other"};
+    return QStringLiteral("%1 stream %2 (%3)")
+        .arg(QLatin1String(kinds[stream.kind]))
+        .arg(stream.source)
+        .arg(stream.codec);
+}
+
+// Each planned stream, in the result's order, of its kind and codec.
+QString missingStream(const StreamPlan& plan, const MediaFacts& result) {
+    const QList<PlannedStream> kept = plan.kept();
+    for (int i = 0; i < kept.size(); ++i) {
+        if (i >= result.streams.size())
+            return QStringLiteral("the result lacks the %1").arg(streamName(kept[i]));
+        const StreamFacts& got = result.streams[i];
+        // The stamped stream's codec is named by its encoder, which may differ from the
+        // name the result reads (wrapped_avframe is read as rawvideo).
+        const bool codecDiffers =
+            kept[i].action != PlannedStream::Stamp && got.codec != kept[i].codec;
+        if (got.kind != kept[i].kind || codecDiffers)
+            return QStringLiteral("the result holds %1 in place of the %2")
+                .arg(got.codec, streamName(kept[i]));
+    }
+    return {};
+}
+
 } // namespace
 
 QString ResultProblem(const ProcessOutcome& outcome, const QString& stagedPath,
-                      const QString& output, const MediaFacts& source, int frameRate) {
+                      const QString& output, const MediaFacts& source, const StreamPlan& plan,
+                      int frameRate) {
     if (outcome.stopped)
         return QStringLiteral("stopped before the end");
     if (!outcome.started)
@@ -52,6 +88,9 @@ QString ResultProblem(const ProcessOutcome& outcome, const QString& stagedPath,
         return QStringLiteral("the result cannot be read: ") + aboutOutput(result.error);
     if (!result.hasVideo)
         return QStringLiteral("the result holds no video");
+    const QString missing = missingStream(plan, result);
+    if (!missing.isEmpty())
+        return missing;
     return shortfall(source, result, frameRate);
 }
 

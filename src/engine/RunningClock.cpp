@@ -96,8 +96,12 @@ QString escapedOptionValue(const QString& value) {
 
 RunningClock::RunningClock(ClockFace face, bool milliseconds, const QLocale& locale,
                            const QDateTime& start, std::optional<qint64> lengthMs)
-    : m_pieces(clockPieces(face, milliseconds, locale)), m_locale(locale) {
-    if (face == ClockFace::Elapsed) {
+    : RunningClock(clockPieces(face, milliseconds, locale), locale, start, lengthMs) {}
+
+RunningClock::RunningClock(QList<ClockPiece> pieces, const QLocale& locale, const QDateTime& start,
+                           std::optional<qint64> lengthMs)
+    : m_pieces(std::move(pieces)), m_locale(locale) {
+    if (!readsRecordingClock(m_pieces)) {
         addSpan({});
         return;
     }
@@ -134,7 +138,8 @@ QString RunningClock::fixedPartOf(const ClockPiece& piece, const Span& span) con
     case ClockPiece::Text:
         return piece.text;
     case ClockPiece::Date:
-        return shortDateText(span.date, m_locale);
+        return piece.text.isEmpty() ? shortDateText(span.date, m_locale)
+                                    : m_locale.toString(span.date, piece.text);
     case ClockPiece::Designator:
         return designatorText(piece, span.afternoon, m_locale);
     default:
@@ -150,9 +155,12 @@ QString RunningClock::expansionOf(const Span& span) const {
             text += escapeForExpansion(fixedPartOf(piece, span));
             continue;
         }
-        text += QStringLiteral("%{eif:") +
-                numberExpression(piece.kind, sinceMidnightExpression(span.base)) +
-                QStringLiteral(":d");
+        const QString number =
+            piece.kind == ClockPiece::Frame
+                ? QStringLiteral("n")
+                : numberExpression(piece.kind,
+                                   sinceMidnightExpression(piece.sinceFirstFrame ? 0 : span.base));
+        text += QStringLiteral("%{eif:") + number + QStringLiteral(":d");
         if (piece.width > 1)
             text += QStringLiteral(":") + QString::number(piece.width);
         text += QStringLiteral("}");
@@ -160,17 +168,23 @@ QString RunningClock::expansionOf(const Span& span) const {
     return text;
 }
 
-QString RunningClock::textAt(qint64 elapsedMs) const {
+QString RunningClock::textAt(qint64 elapsedMs, qint64 frame) const {
     const Span* span = &m_spans.first();
     for (const Span& candidate : m_spans)
         if (candidate.from <= elapsedMs)
             span = &candidate;
     QString text;
-    for (const ClockPiece& piece : m_pieces)
-        text += piece.kind < ClockPiece::Hours
-                    ? fixedPartOf(piece, *span)
-                    : QStringLiteral("%1").arg(numberValue(piece.kind, span->base + elapsedMs),
-                                               piece.width, 10, QLatin1Char('0'));
+    for (const ClockPiece& piece : m_pieces) {
+        if (piece.kind < ClockPiece::Hours) {
+            text += fixedPartOf(piece, *span);
+            continue;
+        }
+        const qint64 value =
+            piece.kind == ClockPiece::Frame
+                ? frame
+                : numberValue(piece.kind, (piece.sinceFirstFrame ? 0 : span->base) + elapsedMs);
+        text += QStringLiteral("%1").arg(value, piece.width, 10, QLatin1Char('0'));
+    }
     return text;
 }
 
@@ -183,9 +197,19 @@ StampSpans RunningClock::spans() const {
         if (i + 1 < m_spans.size())
             limits.append(QStringLiteral("lt(%1,%2)").arg(kElapsed).arg(m_spans[i + 1].from));
         spans.append({escapedOptionValue(m_spans[i].expansion),
-                      escapedOptionValue(limits.join(QLatin1Char('*')))});
+                      escapedOptionValue(limits.join(QLatin1Char('*'))),
+                      {}});
     }
     return spans;
+}
+
+QString RunningClock::characters() const {
+    QString text;
+    for (const Span& span : m_spans)
+        for (const ClockPiece& piece : m_pieces)
+            if (piece.kind < ClockPiece::Hours)
+                text += fixedPartOf(piece, span);
+    return text;
 }
 
 } // namespace orvelle

@@ -26,11 +26,18 @@ public:
     // long the video runs, where known; the spans are prepared that far.
     RunningClock(ClockFace face, bool milliseconds, const QLocale& locale,
                  const QDateTime& start = {}, std::optional<qint64> lengthMs = std::nullopt);
+    // A clock of any pieces: fixed text, the recording's date and time from `start` (needed
+    // when a piece reads the recording's clock), the time since the first frame, the frame's
+    // number.
+    RunningClock(QList<ClockPiece> pieces, const QLocale& locale, const QDateTime& start = {},
+                 std::optional<qint64> lengthMs = std::nullopt);
 
-    // The text of the frame `elapsedMs` milliseconds after the first.
-    QString textAt(qint64 elapsedMs) const;
+    // The text of frame number `frame`, `elapsedMs` milliseconds after the first.
+    QString textAt(qint64 elapsedMs, qint64 frame = 0) const;
     // The drawtext texts, one per span of the video.
     StampSpans spans() const;
+    // The fixed text of every span: what the clock draws besides its digits.
+    QString characters() const;
 
 private:
     // A stretch of the video over which only the numbers change. At `elapsed` milliseconds

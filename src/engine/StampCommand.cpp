@@ -2,16 +2,22 @@
 
 namespace orvelle {
 
-bool IsMp4Source(const QString& source) {
-    return source.mid(source.lastIndexOf(QLatin1Char('.')) + 1).toUpper() == QStringLiteral("MP4");
+QString FontSizeOption(const StampOptions& options, int points) {
+    if (options.FontSizePercent <= 0)
+        return QString::number(points);
+    // The filter works out the size from each frame's own height.
+    return QStringLiteral("h*%1/100").arg(options.FontSizePercent);
 }
 
 QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options,
-                       const QString& textOptions, const QString& frameRate) {
-    QString filter = QStringLiteral("drawtext=fontfile=") + run.escapedFontFile + QLatin1Char(':') +
-                     textOptions + QStringLiteral(":rate=") + frameRate + run.placement +
-                     QStringLiteral(":fontsize=") + QString::number(run.fontSize) +
-                     QStringLiteral(":fontcolor=0x") + ColorToHex(options.FontColor);
+                       const QString& textOptions, const QString& frameRate,
+                       const QString& escapedFontFile) {
+    QString filter = QStringLiteral("drawtext=fontfile=") +
+                     (escapedFontFile.isEmpty() ? run.escapedFontFile : escapedFontFile) +
+                     QLatin1Char(':') + textOptions + QStringLiteral(":rate=") + frameRate +
+                     run.placement + QStringLiteral(":fontsize=") +
+                     FontSizeOption(options, run.fontSize) + QStringLiteral(":fontcolor=0x") +
+                     ColorToHex(options.FontColor);
     if (options.BackgroundType == StampOptions::SolidBox)
         filter += QStringLiteral(":boxcolor=0x") + ColorToHex(options.BoxColor) +
                   QStringLiteral("@1:box=1");
@@ -26,7 +32,7 @@ QString StampFilter(const StampRunConstants& run, const StampOptions& options,
         QString textOptions = QStringLiteral("text=") + span.escapedText;
         if (!span.escapedEnable.isEmpty())
             textOptions += QStringLiteral(":enable=") + span.escapedEnable;
-        filters.append(DrawTextFilter(run, options, textOptions, frameRate));
+        filters.append(DrawTextFilter(run, options, textOptions, frameRate, span.escapedFontFile));
     }
     // After the text, so the stamp is placed on the picture itself.
     if (padToEven)
@@ -34,26 +40,69 @@ QString StampFilter(const StampRunConstants& run, const StampOptions& options,
     return filters.join(QLatin1Char(','));
 }
 
+bool NeedsFilterScript(const QString& filter) {
+    return filter.toUtf8().size() >= 64 * 1024;
+}
+
+namespace {
+
+// Options given without a stream specifier, each name followed by ":N" for output stream N.
+QStringList forStream(const QStringList& options, int stream) {
+    QStringList result = options;
+    for (int i = 0; i + 1 < result.size(); i += 2)
+        result[i] += QLatin1Char(':') + QString::number(stream);
+    return result;
+}
+
+// The streams mapped and how each is written; the stamped one gets `filter`.
+QStringList streamArguments(const StampTarget& target, const QString& filter) {
+    const QList<PlannedStream> kept = target.streams.kept();
+    QStringList arguments;
+    for (const PlannedStream& stream : kept)
+        arguments += {QStringLiteral("-map"), QStringLiteral("0:%1").arg(stream.source)};
+    // Every tag and chapter of the source; stream tags and dispositions follow their streams.
+    arguments += {QStringLiteral("-map_metadata"),
+                  QStringLiteral("0"),
+                  QStringLiteral("-map_chapters"),
+                  QStringLiteral("0"),
+                  QStringLiteral("-c"),
+                  QStringLiteral("copy")};
+    for (int out = 0; out < kept.size(); ++out) {
+        const PlannedStream& stream = kept[out];
+        const QString n = QString::number(out);
+        if (stream.action == PlannedStream::Stamp) {
+            if (target.filterScript.isEmpty())
+                arguments += {QStringLiteral("-filter:") + n, filter};
+            else
+                arguments += {QStringLiteral("-filter_script:") + n, target.filterScript};
+            arguments += {QStringLiteral("-c:") + n, target.video.encoder};
+            arguments += forStream(target.video.options, out);
+            // Every frame keeps its own time: a variable-rate source gets no repeated or
+            // lost frames.
+            arguments += {QStringLiteral("-fps_mode:") + n, QStringLiteral("passthrough")};
+        } else if (stream.action == PlannedStream::Convert) {
+            arguments += {QStringLiteral("-c:") + n, stream.encoder};
+            arguments += forStream(stream.encoderOptions, out);
+        }
+    }
+    return arguments;
+}
+
+} // namespace
+
 ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
                                  const StampOptions& options, const StampSpans& spans,
                                  const QString& frameRate, const StampTarget& target) {
-    const bool mp4 = IsMp4Source(source);
     // Only errors on the error stream, so the last line that is not a generic one says why;
     // no input is read and an existing file is replaced without a question, so the line
     // also runs unattended from a shell.
     QStringList arguments = {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
                              QStringLiteral("error"),    QStringLiteral("-y"),
                              QStringLiteral("-i"),       source};
-    if (mp4)
-        arguments += {QStringLiteral("-crf"), QStringLiteral("23")};
-    arguments +=
-        {QStringLiteral("-vf"), StampFilter(run, options, spans, frameRate, target.padToEven)};
-    // Every frame keeps its own time: a variable-rate source gets no repeated or lost frames.
-    arguments += {QStringLiteral("-fps_mode"), QStringLiteral("passthrough")};
-    if (mp4)
-        arguments += {QStringLiteral("-preset"), QStringLiteral("ultrafast")};
-    else
-        arguments += {QStringLiteral("-q:v"), QStringLiteral("1")};
+    const QString filter = StampFilter(run, options, spans, frameRate, target.padToEven);
+    arguments += streamArguments(target, filter);
+    // The mark that tells a later run this file is a result it may replace.
+    arguments += ResultMarkArguments(target.container);
     if (run.encoderThreads > 0)
         arguments += {QStringLiteral("-threads"), QString::number(run.encoderThreads)};
     if (!target.container.isEmpty())

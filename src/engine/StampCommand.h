@@ -2,6 +2,8 @@
 
 #include "engine/StampOptions.h"
 #include "engine/StampSpan.h"
+#include "engine/StreamPlan.h"
+#include "engine/VideoEncoding.h"
 #include "platform/ProcessCommand.h"
 
 #include <QString>
@@ -18,23 +20,35 @@ struct StampRunConstants {
     int encoderThreads = 0;
 };
 
-// MP4 sources are those whose text after the last "." reads MP4 in any letter case.
-bool IsMp4Source(const QString& source);
+// The drawtext font size: the points, or the share of the frame's height the options ask for.
+QString FontSizeOption(const StampOptions& options, int points);
 
 // One drawtext filter with the stamp's font, place and colours around `textOptions`, the
-// options that say what it writes ("text=..." with its escaped text, and when).
+// options that say what it writes ("text=..." with its escaped text, and when). A font file
+// given draws instead of the run's.
 QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options,
-                       const QString& textOptions, const QString& frameRate);
+                       const QString& textOptions, const QString& frameRate,
+                       const QString& escapedFontFile = {});
 
 // What the encoder is told about one file beyond the stamp itself.
 struct StampTarget {
     QString output;
-    // The output format; empty leaves the choice to the encoder, by the output's extension.
+    // The output format ("mp4", "matroska").
     QString container;
     // An odd width or height gets one black column or row at the right or bottom, so that
     // encoders that need even sizes take the frame.
     bool padToEven = false;
+    // Every stream of the source and what becomes of it.
+    StreamPlan streams;
+    VideoEncoding video;
+    // A file that holds the filter chain, for chains too long for one argument; empty puts
+    // the chain on the command line.
+    QString filterScript;
 };
+
+// Whether a filter chain this long goes into a file rather than onto the command line:
+// one argument of the command line holds at most 128 KiB on Linux.
+bool NeedsFilterScript(const QString& filter);
 
 // The filter chain for one file: one drawtext per span of the stamp.
 QString StampFilter(const StampRunConstants& run, const StampOptions& options,

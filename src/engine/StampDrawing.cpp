@@ -1,18 +1,84 @@
 #include "engine/StampDrawing.h"
 
 #include "engine/FilterEscaping.h"
+#include "engine/PatternPieces.h"
 #include "engine/RecordingStart.h"
+#include "engine/StampPattern.h"
 #include "engine/StampTextResolver.h"
+#include "platform/Failure.h"
+
+#include <algorithm>
 
 namespace orvelle {
 
-StampSpans StampSpansFor(const StampOptions& options, const QString& source,
-                         const MediaFacts& media, const QLocale& locale) {
+namespace {
+
+// The digits cover every number a running clock draws.
+const QString kDigits = QStringLiteral("0123456789");
+
+StampDrawing clockDrawing(const RunningClock& clock) {
+    return {clock.spans(), clock.characters() + kDigits, {}};
+}
+
+StampDrawing textDrawing(const QString& text) {
+    return {{{EscapeStampText(text), {}, {}}}, text, {}};
+}
+
+StampDrawing patternDrawing(const StampOptions& options, const QString& source,
+                            const MediaFacts& media, const QLocale& locale) {
+    const ParsedPattern pattern = parseStampPattern(options.StampText);
+    if (!pattern.ok())
+        throw Failure(pattern.problem);
+    const std::optional<qint64> length = lengthMsOf(media);
+    const QList<ClockPiece> pieces =
+        patternPieces(pattern, patternSubjectOf(source, length), options.ShowMilliseconds, locale);
+    const bool fixed = std::all_of(pieces.begin(), pieces.end(), [](const ClockPiece& piece) {
+        return piece.kind == ClockPiece::Text;
+    });
+    if (fixed)
+        return textDrawing(pieces.isEmpty() ? QString() : pieces.first().text);
+    if (!readsRecordingClock(pieces))
+        return clockDrawing(RunningClock(pieces, locale));
+    const std::optional<QDateTime> start =
+        recordingStartOf(source, media, options.ClockCorrectionSeconds);
+    if (!start)
+        throw Failure(QStringLiteral("the recording time of %1 is not known").arg(source));
+    return clockDrawing(RunningClock(pieces, locale, *start, length));
+}
+
+StampDrawing drawingOf(const StampOptions& options, const QString& source, const MediaFacts& media,
+                       const QLocale& locale) {
+    if (options.StampKind == kPatternKind)
+        return patternDrawing(options, source, media, locale);
     if (const std::optional<ClockFace> face = clockFaceOf(options.StampKind))
         if (const std::optional<RunningClock> clock =
-                clockOfFile(*face, options.ShowMilliseconds, source, media, locale))
-            return clock->spans();
-    return {{EscapeStampText(options.StampText), {}}};
+                clockOfFile(*face, options.ShowMilliseconds, source, media, locale,
+                            options.ClockCorrectionSeconds))
+            return clockDrawing(*clock);
+    return textDrawing(options.StampText);
+}
+
+} // namespace
+
+StampDrawing StampDrawingFor(const StampOptions& options, const QString& source,
+                             const MediaFacts& media, const QLocale& locale) {
+    StampDrawing drawing = drawingOf(options, source, media, locale);
+    drawing.font = FontForText(options.FontName, drawing.characters);
+    const QString fontFile = EscapeFontFile(drawing.font.file);
+    for (StampSpan& span : drawing.spans)
+        span.escapedFontFile = fontFile;
+    return drawing;
+}
+
+StampSpans StampSpansFor(const StampOptions& options, const QString& source,
+                         const MediaFacts& media, const QLocale& locale) {
+    return StampDrawingFor(options, source, media, locale).spans;
+}
+
+QString StampPatternProblem(const StampOptions& options) {
+    if (options.StampKind != kPatternKind)
+        return {};
+    return parseStampPattern(options.StampText).problem;
 }
 
 } // namespace orvelle

@@ -9,19 +9,29 @@ namespace orvelle {
 // Every choice of the window that a stamping run consults, as a plain value.
 struct StampOptions {
     enum Background { Transparent = 1, SolidBox = 2 };
+    // How the stamped video is encoded: with the source's look at about its size, smaller at
+    // some loss, or visually lossless whatever the size.
+    enum VideoQuality { LikeSource = 0, Smaller = 1, Best = 2 };
 
     bool SaveToFolder = true;
     QString OutputFolder;
     QString Position = QStringLiteral("Lower-right");
     QString FontName = QStringLiteral("Arial");
     int FontSize = 24;
+    // When above 0, the text is this many hundredths of the video's height tall instead of
+    // `FontSize` points, so that videos of any size look alike.
+    double FontSizePercent = 0;
     QString StampText;
     int StampKind = 0;
     // The running kinds' clocks show milliseconds; no other kind's text depends on it.
     bool ShowMilliseconds = false;
+    // Added to the recording's start that the running clocks count from: a camera's clock
+    // that was wrong.
+    qint64 ClockCorrectionSeconds = 0;
     int BackgroundType = Transparent;
     ColorValue FontColor = 0x0000FF;
     ColorValue BoxColor = 0x000000;
+    int Quality = LikeSource;
 };
 
 } // namespace orvelle

@@ -10,6 +10,8 @@ namespace orvelle {
 struct StampSpan {
     QString escapedText;
     QString escapedEnable;
+    // The font file that has every character of the text, escaped; empty for the run's font.
+    QString escapedFontFile;
 };
 
 using StampSpans = QList<StampSpan>;

@@ -34,6 +34,7 @@ enum Kind {
     RunningTime,
     RunningDateAndTime,
     ElapsedTime,
+    OwnPattern,
     KindCount
 };
 
@@ -47,17 +48,19 @@ QDateTime fileTime(int kind, const QString& path) {
     return *time;
 }
 
-QString clockText(ClockFace face, bool milliseconds, const QString& path, const QLocale& locale) {
+QString clockText(ClockFace face, bool milliseconds, const QString& path, const QLocale& locale,
+                  qint64 clockCorrectionSeconds) {
     const std::optional<RunningClock> clock =
-        clockOfFile(face, milliseconds, path, InspectMedia(path), locale);
+        clockOfFile(face, milliseconds, path, InspectMedia(path), locale, clockCorrectionSeconds);
     if (!clock)
         throw Failure(QStringLiteral("The recording time of %1 is not known.").arg(path));
     return clock->textAt(0);
 }
 
-QString fileText(int kind, bool milliseconds, const QString& path, const QLocale& locale) {
+QString fileText(int kind, bool milliseconds, const QString& path, const QLocale& locale,
+                 qint64 clockCorrectionSeconds) {
     if (const std::optional<ClockFace> face = clockFaceOf(kind))
-        return clockText(*face, milliseconds, path, locale);
+        return clockText(*face, milliseconds, path, locale, clockCorrectionSeconds);
     switch (kind) {
     case FileName:
         return FileNameOf(path);
@@ -104,8 +107,20 @@ const QStringList& stampKindNames() {
         QStringLiteral("Running time from recording start"),
         QStringLiteral("Running date and time from recording start"),
         QStringLiteral("Elapsed time"),
+        QStringLiteral("Your own pattern"),
     };
     return names;
+}
+
+static_assert(OwnPattern == kPatternKind);
+
+bool isOwnTextKind(int kind) {
+    return kind == OwnText || kind == OwnPattern;
+}
+
+QString defaultOwnText(int kind) {
+    return kind == OwnPattern ? QStringLiteral("{stem} {recorded:yyyy-MM-dd HH:mm:ss}")
+                              : QStringLiteral("Your text goes here");
 }
 
 std::optional<ClockFace> clockFaceOf(int kind) {
@@ -123,12 +138,14 @@ std::optional<ClockFace> clockFaceOf(int kind) {
 
 QString StampCombo(int kind, bool showMilliseconds, const QString& current, bool resetOwnText,
                    const std::optional<QString>& subject, ErrorReporter& reporter,
-                   const QDateTime& now, const QLocale& locale) {
+                   const QDateTime& now, const QLocale& locale, qint64 clockCorrectionSeconds) {
     if (kind < 0 || kind >= KindCount)
         return current;
     switch (kind) {
     case OwnText:
-        return resetOwnText ? QStringLiteral("Your text goes here") : current;
+        return resetOwnText ? defaultOwnText(kind) : current;
+    case OwnPattern:
+        return current;
     case Time:
         return longTimeText(now.time(), locale);
     case Date:
@@ -141,7 +158,7 @@ QString StampCombo(int kind, bool showMilliseconds, const QString& current, bool
     QString text = placeholderOf(kind);
     if (subject)
         GuardedProcedure(reporter, kLocation).step(kFinalTextLine, [&] {
-            text = fileText(kind, showMilliseconds, *subject, locale);
+            text = fileText(kind, showMilliseconds, *subject, locale, clockCorrectionSeconds);
         });
     return text;
 }

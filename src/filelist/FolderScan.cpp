@@ -1,5 +1,6 @@
 #include "filelist/FolderScan.h"
 
+#include "filelist/NaturalOrder.h"
 #include "platform/PathHelpers.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@ namespace {
 
 // How many paths gather before they go to the list in one batch.
 constexpr qsizetype kBatchSize = 2000;
+// How many entries of one folder are read before the scan asks whether to go on.
+constexpr int kEntriesBetweenAsks = 4096;
 
 struct FolderIdentity {
     dev_t device;
@@ -46,8 +49,8 @@ struct DirCloser {
 
 // The listing's own entry type says what most entries are, so only links and entries of
 // unknown type cost a look at what they lead to. A folder that cannot be both read and
-// entered is not listed.
-bool readFolder(const QString& folder, Listing& listing) {
+// entered is not listed, nor one whose reading was told to stop.
+bool readFolder(const QString& folder, Listing& listing, const KeepGoing& keepGoing) {
     const QByteArray path = QFile::encodeName(folder);
     if (::access(path.constData(), R_OK | X_OK) != 0)
         return false;
@@ -59,7 +62,13 @@ bool readFolder(const QString& folder, Listing& listing) {
     if (::fstat(fd, &info) != 0)
         return false;
     listing.id = {info.st_dev, info.st_ino};
+    int sinceAsked = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
+        if (++sinceAsked == kEntriesBetweenAsks) {
+            sinceAsked = 0;
+            if (!keepGoing())
+                return false;
+        }
         if (entry->d_name[0] == '.')
             continue;
         unsigned char type = entry->d_type;
@@ -92,56 +101,66 @@ bool HasOddCharacters(const QString& name) {
 }
 
 QStringList ListFilesInFolder(const QString& folder, const QString& pattern) {
-    return QDir(folder).entryList({pattern}, QDir::Files | QDir::System, QDir::Name);
+    QStringList names = QDir(folder).entryList({pattern}, QDir::Files | QDir::System, QDir::NoSort);
+    sortNaturally(names);
+    return names;
 }
 
 namespace {
 
 // Walks the tree level by level, reading each folder once: `onFolder` gets the folder (with
-// a trailing "/") and the names of its files, sorted. A folder reached again through a link
-// is passed over when its turn comes, which keeps the first path to it, as the queue is
-// walked in the order it was filled.
-void walkTree(const QString& folder, const KeepAlive& keepAlive,
+// a trailing "/") and the names of its files, sorted as people sort them. A folder reached again
+// through a link is passed over when its turn comes, which keeps the first path to it, as the queue
+// is walked in the order it was filled.
+void walkTree(const QString& folder, const KeepGoing& keepGoing,
               const std::function<void(const QString&, QStringList&)>& onFolder) {
+    bool stopped = false;
+    const KeepGoing goOn = [&] {
+        stopped = stopped || (keepGoing && !keepGoing());
+        return !stopped;
+    };
     QSet<FolderIdentity> visited;
     QStringList queue{withSlash(CollapseBackslashes(folder))};
     // The queue grows while it is walked, which gives the level-by-level order.
     for (qsizetype i = 0; i < queue.size(); ++i) {
         const QString current = queue[i];
         Listing listing;
-        if (!readFolder(current, listing) || visited.contains(listing.id))
+        const bool read = readFolder(current, listing, goOn);
+        if (stopped)
+            return;
+        if (!read || visited.contains(listing.id))
             continue;
         visited.insert(listing.id);
-        listing.folders.sort();
-        listing.files.sort();
+        sortNaturally(listing.folders);
+        sortNaturally(listing.files);
         for (const QString& name : std::as_const(listing.folders))
             if (!HasOddCharacters(name))
                 queue.append(current + name + QLatin1Char('/'));
         onFolder(current, listing.files);
-        if (keepAlive && !keepAlive())
+        if (!goOn())
             return;
     }
 }
 
 } // namespace
 
-QStringList GetSubDirectories2016(const QString& folder, const KeepAlive& keepAlive) {
+QStringList GetSubDirectories2016(const QString& folder, const KeepGoing& keepGoing) {
     QStringList folders;
-    walkTree(folder, keepAlive,
+    walkTree(folder, keepGoing,
              [&](const QString& current, QStringList&) { folders.append(current); });
     return folders;
 }
 
 void ScanFolderForFiles(const QString& folder, const QString& extension,
                         const std::function<void(const QStringList&)>& addBatch,
-                        const KeepAlive& keepAlive) {
+                        const KeepGoing& keepGoing) {
     // "*" means every file, also one without a point in its name.
     const QString pattern =
         extension == QStringLiteral("*") ? extension : QStringLiteral("*.") + extension;
     const QRegularExpression matches =
         QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
     QStringList batch;
-    walkTree(folder, keepAlive, [&](const QString& current, QStringList& files) {
+    walkTree(folder, keepGoing, [&](const QString& current, QStringList& files) {
         for (const QString& name : std::as_const(files)) {
             if (name.startsWith(QLatin1Char('~')) || !matches.match(name).hasMatch())
                 continue;

@@ -8,6 +8,10 @@ namespace {
 
 const QString kDot = QStringLiteral(" \u00b7 ");
 
+QString filesText(int files) {
+    return files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files);
+}
+
 } // namespace
 
 QString timeLeftText(double seconds) {
@@ -38,6 +42,8 @@ QString fileStatusText(FileStatus status, std::optional<double> fraction) {
         return QStringLiteral("skipped");
     case FileStatus::Stopped:
         return QStringLiteral("stopped");
+    case FileStatus::Interrupted:
+        return QStringLiteral("interrupted");
     }
     return {};
 }
@@ -57,9 +63,29 @@ QString fileStatusDetail(FileStatus status, const QString& detail, std::optional
         return QStringLiteral("Stamped into ") + detail;
     case FileStatus::Stopped:
         return QStringLiteral("Stopped before the end; nothing was written");
+    case FileStatus::Interrupted:
+        return QStringLiteral("The program ended while this file was being stamped; nothing "
+                              "was written");
     default:
         return detail;
     }
+}
+
+QString listCountsText(int files, int stamped, int failed) {
+    return filesText(files) + kDot + QStringLiteral("%1 stamped").arg(stamped) + kDot +
+           QStringLiteral("%1 failed").arg(failed);
+}
+
+QString restoredQueueText(int files, int stamped) {
+    return QStringLiteral("Restored %1 from the last run; %2 stamped")
+        .arg(filesText(files))
+        .arg(stamped);
+}
+
+QString duplicatesSkippedText(int skipped) {
+    return skipped == 1
+               ? QStringLiteral("1 file already in the list was not added again.")
+               : QStringLiteral("%1 files already in the list were not added again.").arg(skipped);
 }
 
 } // namespace orvelle

@@ -20,4 +20,11 @@ QString fileStatusDetail(FileStatus status, const QString& detail,
                          std::optional<double> fraction = std::nullopt,
                          std::optional<double> secondsLeft = std::nullopt);
 
+// The line under the list: "412 files · 37 stamped · 2 failed".
+QString listCountsText(int files, int stamped, int failed);
+// "Restored 412 files from the last run; 37 stamped".
+QString restoredQueueText(int files, int stamped);
+// "3 files already in the list were not added again."
+QString duplicatesSkippedText(int skipped);
+
 } // namespace orvelle

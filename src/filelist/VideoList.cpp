@@ -9,6 +9,35 @@
 
 namespace orvelle {
 
+VideoList::VideoList(QObject* parent) : QAbstractListModel(parent) {
+    const auto forget = [this] { m_known.reset(); };
+    connect(this, &VideoList::rowsRemoved, this, forget);
+    connect(this, &VideoList::modelReset, this, forget);
+    connect(this, &VideoList::rowsInserted, this, [this] {
+        if (!m_adding)
+            m_known.reset();
+    });
+}
+
+VideoList::Identity VideoList::Identity::of(const QString& path) {
+    if (const std::optional<FileIdentity> file = FileIdentityOf(path))
+        return {*file, {}};
+    return {{}, path};
+}
+
+QSet<VideoList::Identity>& VideoList::knownFiles() {
+    if (!m_known) {
+        m_known.emplace();
+        m_known->reserve(m_entries.size());
+        for (Entry& entry : m_entries) {
+            if (!entry.identity)
+                entry.identity = Identity::of(entry.path);
+            m_known->insert(*entry.identity);
+        }
+    }
+    return *m_known;
+}
+
 int VideoList::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
 }
@@ -31,9 +60,12 @@ QString VideoList::statusAt(int row) const {
 
 QString VideoList::statusDetailAt(int row) const {
     const Entry& entry = m_entries.at(row);
-    return entry.status
-               ? fileStatusDetail(*entry.status, detailOf(entry), entry.fraction, entry.secondsLeft)
-               : QString();
+    if (!entry.status)
+        return {};
+    QStringList lines = {
+        fileStatusDetail(*entry.status, detailOf(entry), entry.fraction, entry.secondsLeft)};
+    lines += entry.notes;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QVariant VideoList::data(const QModelIndex& index, int role) const {
@@ -58,6 +90,8 @@ QVariant VideoList::data(const QModelIndex& index, int role) const {
         return entry.output;
     case EncoderMessagesRole:
         return entry.encoderMessages;
+    case NotesRole:
+        return entry.notes;
     default:
         break;
     }
@@ -102,18 +136,30 @@ void VideoList::AddEntry(const QString& path) {
 void VideoList::AddEntries(const QStringList& paths) {
     if (paths.isEmpty())
         return;
-    beginInsertRows({}, count(), count() + int(paths.size()) - 1);
-    // Only for a batch: a reservation of one more at each single entry would copy the whole
-    // list every time.
-    if (paths.size() > 1)
-        m_entries.reserve(m_entries.size() + paths.size());
+    QSet<Identity>& known = knownFiles();
+    QList<Entry> added;
+    added.reserve(paths.size());
     for (const QString& path : paths) {
+        Identity identity = Identity::of(path);
+        if (known.contains(identity))
+            continue;
+        known.insert(identity);
         Entry entry;
         entry.key = m_nextKey++;
         entry.path = path;
-        m_entries.append(std::move(entry));
+        entry.identity = std::move(identity);
+        added.append(std::move(entry));
     }
-    endInsertRows();
+    const int skipped = int(paths.size() - added.size());
+    if (!added.isEmpty()) {
+        m_adding = true;
+        beginInsertRows({}, count(), count() + int(added.size()) - 1);
+        m_entries.append(std::move(added));
+        endInsertRows();
+        m_adding = false;
+    }
+    if (skipped > 0)
+        Q_EMIT duplicatesSkipped(skipped);
 }
 
 void VideoList::removeAt(int row) {
@@ -269,6 +315,32 @@ QStringList VideoList::paths() const {
     return result;
 }
 
+QList<QueuedEntry> VideoList::entries() const {
+    QList<QueuedEntry> result;
+    result.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        result.append(
+            {entry.path, entry.status, entry.reason, entry.output, entry.encoderMessages});
+    return result;
+}
+
+void VideoList::restore(const QList<QueuedEntry>& entries) {
+    beginResetModel();
+    m_entries.clear();
+    m_entries.reserve(entries.size());
+    for (const QueuedEntry& saved : entries) {
+        Entry entry;
+        entry.key = m_nextKey++;
+        entry.path = saved.path;
+        entry.status = saved.status;
+        entry.reason = saved.reason;
+        entry.output = saved.output;
+        entry.encoderMessages = saved.encoderMessages;
+        m_entries.append(std::move(entry));
+    }
+    endResetModel();
+}
+
 void VideoList::clearRunState(Entry& entry) {
     const quint64 key = entry.key;
     QString path = std::move(entry.path);
@@ -278,11 +350,12 @@ void VideoList::clearRunState(Entry& entry) {
 }
 
 void VideoList::markWaiting(const QList<quint64>& keys) {
+    const QSet<quint64> waiting(keys.cbegin(), keys.cend());
     for (Entry& entry : m_entries)
-        clearRunState(entry);
-    for (int row : rowsOf(keys))
-        if (row >= 0)
-            m_entries[row].status = FileStatus::Waiting;
+        if (waiting.contains(entry.key)) {
+            clearRunState(entry);
+            entry.status = FileStatus::Waiting;
+        }
     if (count() > 0)
         Q_EMIT dataChanged(index(0, StatusColumn), index(count() - 1, StatusColumn));
 }
@@ -310,7 +383,9 @@ void VideoList::setProgress(quint64 key, double fraction, std::optional<double> 
     entry.status = FileStatus::Stamping;
     entry.fraction = fraction;
     entry.secondsLeft = secondsLeft;
-    entryChanged(row);
+    // Named roles: what only moves with the encoder is not worth keeping between starts.
+    const QModelIndex cell = index(row, StatusColumn);
+    Q_EMIT dataChanged(cell, cell, {FractionRole, SecondsLeftRole, Qt::DisplayRole});
 }
 
 void VideoList::setEncoderMessages(quint64 key, const QByteArray& messages) {
@@ -318,6 +393,14 @@ void VideoList::setEncoderMessages(quint64 key, const QByteArray& messages) {
     if (row < 0)
         return;
     m_entries[row].encoderMessages = messages;
+    entryChanged(row);
+}
+
+void VideoList::setNotes(quint64 key, const QStringList& notes) {
+    const int row = rowOf(key);
+    if (row < 0)
+        return;
+    m_entries[row].notes = notes;
     entryChanged(row);
 }
 
@@ -332,6 +415,12 @@ void VideoList::clearStatuses() {
 int VideoList::countWith(FileStatus status) const {
     return int(std::count_if(m_entries.cbegin(), m_entries.cend(),
                              [status](const Entry& entry) { return entry.status == status; }));
+}
+
+int VideoList::countWith(FileStatus status, const QSet<quint64>& keys) const {
+    return int(std::count_if(m_entries.cbegin(), m_entries.cend(), [&](const Entry& entry) {
+        return entry.status == status && keys.contains(entry.key);
+    }));
 }
 
 void VideoList::entryChanged(int row) {

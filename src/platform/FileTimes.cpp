@@ -1,46 +1,78 @@
 #include "platform/FileTimes.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace orvelle {
 
 namespace {
 
-std::optional<QDateTime> wholeSeconds(const QDateTime& time) {
-    if (!time.isValid())
-        return std::nullopt;
-    QDateTime local = time.toLocalTime();
-    local.setTime(QTime(local.time().hour(), local.time().minute(), local.time().second()));
-    return local;
+// The file's times straight from the system: Qt takes a time of exactly 0 (the epoch) for
+// "not known", and a file can hold that time.
+struct SystemTimes {
+    std::optional<qint64> born;
+    qint64 modified = 0;
+    qint64 accessed = 0;
+    // The same to the millisecond.
+    std::optional<qint64> bornMs;
+    qint64 modifiedMs = 0;
+};
+
+qint64 millisecondsOf(const statx_timestamp& time) {
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
-std::optional<QFileInfo> existing(const QString& path) {
+std::optional<SystemTimes> systemTimes(const QString& path) {
     if (path.isEmpty())
         return std::nullopt;
-    QFileInfo info(path);
-    if (!info.exists())
+    struct statx info {};
+    const QByteArray name = QFile::encodeName(path);
+    if (statx(AT_FDCWD, name.constData(), 0, STATX_BTIME | STATX_MTIME | STATX_ATIME, &info) != 0)
         return std::nullopt;
-    return info;
+    SystemTimes times;
+    if (info.stx_mask & STATX_BTIME) {
+        times.born = info.stx_btime.tv_sec;
+        times.bornMs = millisecondsOf(info.stx_btime);
+    }
+    times.modified = info.stx_mtime.tv_sec;
+    times.modifiedMs = millisecondsOf(info.stx_mtime);
+    times.accessed = info.stx_atime.tv_sec;
+    return times;
+}
+
+// In whole seconds: the texts carry no fraction.
+QDateTime localTime(qint64 secondsSinceEpoch) {
+    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toLocalTime();
 }
 
 } // namespace
 
 std::optional<QDateTime> GetFileDateCreated(const QString& path) {
-    const auto info = existing(path);
-    if (!info)
+    const auto times = systemTimes(path);
+    if (!times)
         return std::nullopt;
-    const QDateTime birth = info->birthTime();
-    return wholeSeconds(birth.isValid() ? birth : info->lastModified());
+    return localTime(times->born.value_or(times->modified));
 }
 
 std::optional<QDateTime> GetFileDateModified(const QString& path) {
-    const auto info = existing(path);
-    return info ? wholeSeconds(info->lastModified()) : std::nullopt;
+    const auto times = systemTimes(path);
+    return times ? std::optional(localTime(times->modified)) : std::nullopt;
 }
 
 std::optional<QDateTime> GetFileDateAccessed(const QString& path) {
-    const auto info = existing(path);
-    return info ? wholeSeconds(info->lastRead()) : std::nullopt;
+    const auto times = systemTimes(path);
+    return times ? std::optional(localTime(times->accessed)) : std::nullopt;
+}
+
+std::optional<PreciseFileTimes> preciseFileTimes(const QString& path) {
+    const auto times = systemTimes(path);
+    if (!times)
+        return std::nullopt;
+    return PreciseFileTimes{
+        QDateTime::fromMSecsSinceEpoch(times->modifiedMs).toLocalTime(),
+        QDateTime::fromMSecsSinceEpoch(times->bornMs.value_or(times->modifiedMs)).toLocalTime()};
 }
 
 } // namespace orvelle

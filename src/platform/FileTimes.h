@@ -15,4 +15,12 @@ std::optional<QDateTime> GetFileDateCreated(const QString& path);
 std::optional<QDateTime> GetFileDateModified(const QString& path);
 std::optional<QDateTime> GetFileDateAccessed(const QString& path);
 
+// The modified and created (birth, else modified) times to the millisecond, in local time;
+// nothing when the file cannot be found.
+struct PreciseFileTimes {
+    QDateTime modified;
+    QDateTime created;
+};
+std::optional<PreciseFileTimes> preciseFileTimes(const QString& path);
+
 } // namespace orvelle

@@ -12,6 +12,7 @@
 #include <vector>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
@@ -106,15 +107,105 @@ std::optional<QDateTime> creationTimeOf(const AVFormatContext* format) {
     return time.toUTC();
 }
 
-// The first video stream that moves: a still cover picture does not count as video.
-const AVStream* videoStreamOf(const AVFormatContext* format) {
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        const AVStream* stream = format->streams[i];
-        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-            !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
-            return stream;
+const char kMarkKey[] = "ORVELLE_RESULT";
+const char kMarkValue[] = "1";
+// The writing tool, and the provider of a transport stream, that mark a result.
+const char kMarkTool[] = "Orvelle result";
+
+QMap<QString, QString> tagsOf(const AVDictionary* dictionary) {
+    QMap<QString, QString> tags;
+    const AVDictionaryEntry* entry = nullptr;
+    while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX)))
+        tags.insert(QString::fromUtf8(entry->key), QString::fromUtf8(entry->value));
+    return tags;
+}
+
+std::optional<double> secondsOf(int64_t value, AVRational timeBase) {
+    if (value == AV_NOPTS_VALUE)
+        return std::nullopt;
+    return double(value) * av_q2d(timeBase);
+}
+
+StreamFacts::Kind kindOf(AVMediaType type) {
+    switch (type) {
+    case AVMEDIA_TYPE_VIDEO:
+        return StreamFacts::Video;
+    case AVMEDIA_TYPE_AUDIO:
+        return StreamFacts::Audio;
+    case AVMEDIA_TYPE_SUBTITLE:
+        return StreamFacts::Subtitle;
+    case AVMEDIA_TYPE_DATA:
+        return StreamFacts::Data;
+    case AVMEDIA_TYPE_ATTACHMENT:
+        return StreamFacts::Attachment;
+    default:
+        return StreamFacts::Other;
     }
-    return nullptr;
+}
+
+// A codec the libraries have no id for still has the container's tag ("gpmd").
+QString codecNameOf(const AVCodecParameters* parameters) {
+    if (parameters->codec_id != AV_CODEC_ID_NONE)
+        return QString::fromLatin1(avcodec_get_name(parameters->codec_id));
+    char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
+    av_fourcc_make_string(tag, parameters->codec_tag);
+    return parameters->codec_tag ? QString::fromLatin1(tag).trimmed() : QStringLiteral("none");
+}
+
+StreamFacts streamFactsOf(const AVStream* stream) {
+    const AVCodecParameters* parameters = stream->codecpar;
+    StreamFacts facts;
+    facts.index = stream->index;
+    facts.kind = kindOf(parameters->codec_type);
+    facts.codec = codecNameOf(parameters);
+    facts.attachedPicture = stream->disposition & AV_DISPOSITION_ATTACHED_PIC;
+    facts.isDefault = stream->disposition & AV_DISPOSITION_DEFAULT;
+    facts.isForced = stream->disposition & AV_DISPOSITION_FORCED;
+    facts.bitRate = parameters->bit_rate;
+    if (facts.kind == StreamFacts::Video) {
+        facts.frameSize = QSize(parameters->width, parameters->height);
+        if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
+            facts.frameRate = av_q2d(stream->avg_frame_rate);
+        facts.interlaced = parameters->field_order != AV_FIELD_UNKNOWN &&
+                           parameters->field_order != AV_FIELD_PROGRESSIVE;
+    }
+    facts.startSeconds = secondsOf(stream->start_time, stream->time_base);
+    facts.durationSeconds = secondsOf(stream->duration, stream->time_base);
+    facts.tags = tagsOf(stream->metadata);
+    return facts;
+}
+
+// The stream that moves and is marked default, else the first that moves: a still cover
+// picture does not count as video.
+int videoStreamOf(const QList<StreamFacts>& streams) {
+    int first = -1;
+    for (const StreamFacts& stream : streams) {
+        if (stream.kind != StreamFacts::Video || stream.attachedPicture)
+            continue;
+        if (stream.isDefault)
+            return stream.index;
+        if (first < 0)
+            first = stream.index;
+    }
+    return first;
+}
+
+bool carriesMark(const AVFormatContext* format) {
+    const AVDictionaryEntry* mark = av_dict_get(format->metadata, kMarkKey, nullptr, 0);
+    if (mark && qstrcmp(mark->value, kMarkValue) == 0)
+        return true;
+    for (const char* key : {"encoder", "ISRF"}) {
+        const AVDictionaryEntry* tool = av_dict_get(format->metadata, key, nullptr, 0);
+        if (tool && qstrcmp(tool->value, kMarkTool) == 0)
+            return true;
+    }
+    for (unsigned i = 0; i < format->nb_programs; ++i) {
+        const AVDictionaryEntry* provider =
+            av_dict_get(format->programs[i]->metadata, "service_provider", nullptr, 0);
+        if (provider && qstrcmp(provider->value, kMarkTool) == 0)
+            return true;
+    }
+    return false;
 }
 
 struct FormatCloser {
@@ -154,14 +245,66 @@ MediaFacts InspectMedia(const QString& path) {
     facts.description = describe(format.get(), url);
     if (format->duration != AV_NOPTS_VALUE)
         facts.durationSeconds = double(format->duration) / AV_TIME_BASE;
+    if (format->start_time != AV_NOPTS_VALUE)
+        facts.startSeconds = double(format->start_time) / AV_TIME_BASE;
+    facts.bitRate = format->bit_rate;
+    facts.container = QString::fromLatin1(format->iformat->name);
+    facts.chapterCount = int(format->nb_chapters);
+    facts.tags = tagsOf(format->metadata);
+    facts.isResult = carriesMark(format.get());
     facts.creationTime = creationTimeOf(format.get());
-    if (const AVStream* video = videoStreamOf(format.get())) {
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        facts.streams.append(streamFactsOf(format->streams[i]));
+    facts.videoStream = videoStreamOf(facts.streams);
+    if (facts.videoStream >= 0) {
+        const AVStream* video = format->streams[facts.videoStream];
         facts.hasVideo = true;
         facts.frameSize = QSize(video->codecpar->width, video->codecpar->height);
         if (video->nb_frames > 0)
             facts.frameCount = video->nb_frames;
     }
     return facts;
+}
+
+QStringList ResultMarkArguments(const QString& container) {
+    const QString metadata = QStringLiteral("-metadata");
+    if (container == QStringLiteral("mpegts"))
+        return {metadata, QStringLiteral("service_provider=") + QLatin1String(kMarkTool)};
+    if (container == QStringLiteral("mp4") || container == QStringLiteral("ipod"))
+        return {metadata, QStringLiteral("encoding_tool=") + QLatin1String(kMarkTool)};
+    // AVI keeps only its own INFO tags: the "source form" one.
+    if (container == QStringLiteral("avi"))
+        return {metadata, QStringLiteral("ISRF=") + QLatin1String(kMarkTool)};
+    const QStringList tag = {
+        metadata, QStringLiteral("%1=%2").arg(QLatin1String(kMarkKey), QLatin1String(kMarkValue))};
+    // QuickTime keeps a tag of another name only as a metadata key.
+    if (container == QStringLiteral("mov"))
+        return tag + QStringList{QStringLiteral("-movflags"), QStringLiteral("+use_metadata_tags")};
+    return tag;
+}
+
+std::optional<bool> ContainerHoldsCodec(const QString& container, const QString& codec) {
+    const AVOutputFormat* format =
+        av_guess_format(container.toLatin1().constData(), nullptr, nullptr);
+    const AVCodecDescriptor* descriptor =
+        avcodec_descriptor_get_by_name(codec.toLatin1().constData());
+    if (!format || !descriptor)
+        return std::nullopt;
+    const int answer = avformat_query_codec(format, descriptor->id, FF_COMPLIANCE_NORMAL);
+    if (answer < 0)
+        return std::nullopt;
+    return answer == 1;
+}
+
+QString DefaultVideoEncoder(const QString& container) {
+    const AVOutputFormat* format =
+        av_guess_format(container.toLatin1().constData(), nullptr, nullptr);
+    const AVCodec* encoder = format ? avcodec_find_encoder(format->video_codec) : nullptr;
+    return encoder ? QString::fromLatin1(encoder->name) : QString();
+}
+
+bool HasEncoder(const QString& name) {
+    return avcodec_find_encoder_by_name(name.toLatin1().constData()) != nullptr;
 }
 
 QString ContainerForName(const QString& fileName) {

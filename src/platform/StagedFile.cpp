@@ -17,21 +17,32 @@ namespace orvelle {
 
 namespace {
 
-// Enough of the final name to recognise it, short enough to keep the hidden name within
-// the file system's limit.
+// Bytes of the final name, of its extension and of the host name that the hidden name
+// shows: enough to recognise them, few enough that the hidden name of any result name stays
+// within 160 bytes, well below every file system's limit.
 constexpr qsizetype kNameShown = 40;
+constexpr qsizetype kExtensionShown = 16;
+constexpr qsizetype kHostShown = 32;
+
+// The longest start of `text` that is at most `bytes` long in the file system's encoding.
+QString leftBytes(const QString& text, qsizetype bytes) {
+    QString left = text.left(bytes);
+    while (QFile::encodeName(left).size() > bytes)
+        left.chop(1);
+    return left;
+}
 
 std::atomic<quint64> g_nextNumber{1};
 
 QString hostName() {
     const QString name = QSysInfo::machineHostName();
-    return name.isEmpty() ? QStringLiteral("localhost") : name;
+    return name.isEmpty() ? QStringLiteral("localhost") : leftBytes(name, kHostShown);
 }
 
 QString stagedName(const QString& finalName, quint64 number) {
-    const QString extension = QFileInfo(finalName).suffix();
+    const QString extension = leftBytes(QFileInfo(finalName).suffix(), kExtensionShown);
     return QStringLiteral(".%1.orvelle-%2-%3-%4.tmp%5")
-        .arg(finalName.left(kNameShown), hostName())
+        .arg(leftBytes(finalName, kNameShown), hostName())
         .arg(QCoreApplication::applicationPid())
         .arg(number)
         .arg(extension.isEmpty() ? QString() : QLatin1Char('.') + extension);

@@ -13,9 +13,19 @@ inline const QString Backcolor = QStringLiteral("Backcolor");
 inline const QString Color = QStringLiteral("Color");
 inline const QString BackgroundType = QStringLiteral("Background Type");
 inline const QString ShowMilliseconds = QStringLiteral("Check1");
+// The user's own text (kind 0) and own pattern, kept while other kinds are chosen.
+inline const QString OwnText = QStringLiteral("Own Text");
+inline const QString OwnPattern = QStringLiteral("Own Pattern");
+// ±[D:]HH:MM:SS added to the recording's start the running clocks count from.
+inline const QString ClockCorrection = QStringLiteral("Clock Correction");
+// "1" when the size is a share of the video's height, kept under "Size Percent".
+inline const QString SizeInPercent = QStringLiteral("Size In Percent");
+inline const QString SizePercent = QStringLiteral("Size Percent");
 inline const QString SaveToChosenFolder = QStringLiteral("Option8");
 inline const QString SaveBesideSource = QStringLiteral("Option9");
 inline const QString OutputFolder = QStringLiteral("Output Folder");
+// How the stamped video is encoded: "like-source", "smaller" or "best".
+inline const QString Quality = QStringLiteral("Quality");
 inline const QString LastFolderDot = QStringLiteral("LastFolderDot");
 inline const QString FontName = QStringLiteral("FontName");
 inline const QString FontSize = QStringLiteral("FontSize");
@@ -48,9 +58,13 @@ constexpr int SaveToChosenFolder = 1;
 constexpr int SaveBesideSource = 0;
 inline const QString FontName = QStringLiteral("Arial");
 constexpr int FontSize = 24;
+inline const QString ClockCorrection = QStringLiteral("+00:00:00");
+constexpr int SizeInPercent = 0;
+constexpr int SizePercent = 4;
 inline const QString FontStyle = QStringLiteral("False");
 inline const QString Extension = QStringLiteral("*");
 inline const QString FilesAtOnce = QStringLiteral("Automatic");
+inline const QString Quality = QStringLiteral("like-source");
 } // namespace defaults
 
 } // namespace orvelle::keys

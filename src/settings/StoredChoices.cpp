@@ -1,12 +1,24 @@
 #include "settings/StoredChoices.h"
 
+#include "engine/ClockCorrection.h"
 #include "engine/Placement.h"
 #include "engine/StampTextResolver.h"
+#include "engine/VideoEncoding.h"
 #include "settings/SettingConversions.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 namespace orvelle {
+
+double storedSizePercent(const SettingsStore& settings) {
+    const bool inPercent =
+        settingToInt16(settings.ReadSetting(keys::SizeInPercent, keys::defaults::SizeInPercent))
+            .valueOr(0) != 0;
+    const double percent =
+        settingToNumber(settings.ReadSetting(keys::SizePercent, keys::defaults::SizePercent))
+            .valueOr(keys::defaults::SizePercent);
+    return inPercent && percent > 0 ? percent : 0;
+}
 
 StampOptions storedStampOptions(const SettingsStore& settings, StampOptions options) {
     const QString position = settings.ReadSetting(keys::Position, keys::defaults::Position);
@@ -20,6 +32,11 @@ StampOptions storedStampOptions(const SettingsStore& settings, StampOptions opti
         settingToInt16(
             settings.ReadSetting(keys::ShowMilliseconds, keys::defaults::ShowMilliseconds))
             .valueOr(0) != 0;
+    options.ClockCorrectionSeconds =
+        parseClockCorrection(
+            settings.ReadSetting(keys::ClockCorrection, keys::defaults::ClockCorrection))
+            .value_or(0);
+    options.FontSizePercent = storedSizePercent(settings);
     options.FontName = settings.ReadSetting(keys::FontName, keys::defaults::FontName);
     // A stored text that does not convert leaves the default, as the window keeps its
     // control's value.
@@ -37,6 +54,8 @@ StampOptions storedStampOptions(const SettingsStore& settings, StampOptions opti
     if (background.ok())
         options.BackgroundType =
             background.valueOr(1) == 1 ? StampOptions::Transparent : StampOptions::SolidBox;
+    options.Quality = QualityFromName(settings.ReadSetting(keys::Quality, keys::defaults::Quality))
+                          .value_or(options.Quality);
     return options;
 }
 

@@ -6,8 +6,11 @@ namespace orvelle {
 
 class SettingsStore;
 
-// The stamp's look as the window last saved it: kind, milliseconds, place, font, size,
-// colours and box.
+// The share of the video's height the window last saved as the size; 0 for a size in points.
+double storedSizePercent(const SettingsStore& settings);
+
+// The stamp's look as the window last saved it: kind, milliseconds, clock correction, place,
+// font, size, colours and box.
 // A stored value that does not convert leaves that choice at `defaults`.
 StampOptions storedStampOptions(const SettingsStore& settings, StampOptions defaults);
 

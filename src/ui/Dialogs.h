@@ -33,9 +33,11 @@ public:
     // Full paths of the chosen files, browsing from `start`; empty when the user cancels.
     virtual QStringList openFiles(const QString& title, const QString& filter,
                                   const QString& start) = 0;
-    // A line of text; nothing when the user cancels.
+    // A line of text, pre-filled with `initial`; `offered` are answers to pick from instead of
+    // typing. Nothing when the user cancels.
     virtual std::optional<QString> askText(const QString& title, const QString& prompt,
-                                           const QString& initial) = 0;
+                                           const QString& initial,
+                                           const QStringList& offered = {}) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool askYesNo(const QString& title, const QString& text) = 0;
     // Shows a folder in the desktop's file browser; false when nothing could open it.

@@ -1,6 +1,8 @@
 #include "ui/MainWindow.h"
 
 #include "engine/StampTextResolver.h"
+#include "engine/VideoEncoding.h"
+#include "filelist/QueueKeeper.h"
 #include "platform/DataFiles.h"
 #include "platform/GuardedProcedure.h"
 #include "platform/Rounding.h"
@@ -11,6 +13,7 @@
 #include "ui/Dialogs.h"
 #include "ui/EncoderMessagesDialog.h"
 #include "ui/FilesAtOnceChoice.h"
+#include "ui/ListStatusLine.h"
 #include "ui/StampPreview.h"
 #include "ui/VideoListView.h"
 
@@ -19,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,11 +32,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace orvelle {
 
@@ -80,6 +88,7 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
     connectHandlers();
     connectPreview();
     installHoverPointer();
+    routeFrameMnemonics();
     Form_Load();
     restorePlacement();
 }
@@ -99,8 +108,19 @@ void MainWindow::buildControls() {
 
 void MainWindow::buildStampTextFrames() {
     m_fontButton = button("PushButton6", QStringLiteral("Change &Font"));
+    m_sizePointsOption = named<QRadioButton>("SizePoints", QStringLiteral("Si&ze in points"));
+    m_sizePointsOption->setChecked(true);
+    m_sizePercentOption = named<QRadioButton>("SizePercent", QStringLiteral("% of video height:"));
+    m_sizePercentBox = named<QDoubleSpinBox>("SizePercentBox");
+    m_sizePercentBox->setRange(0.1, 100);
+    m_sizePercentBox->setDecimals(1);
+    m_sizePercentBox->setSingleStep(0.5);
+    m_sizePercentBox->setSuffix(QStringLiteral(" %"));
     auto* fontLayout = new QVBoxLayout;
     fontLayout->addWidget(m_fontButton);
+    fontLayout->addWidget(m_sizePointsOption);
+    fontLayout->addWidget(m_sizePercentOption);
+    fontLayout->addWidget(m_sizePercentBox);
     m_fontFrame = frame("Frame3", QStringLiteral("Font St&yle and Size"), fontLayout);
 
     m_stampTextEdit = named<QPlainTextEdit>("Text5");
@@ -167,9 +187,26 @@ void MainWindow::buildSaveFrames() {
     saveLayout->addWidget(m_outputFolderRow);
     m_saveOptionFrame = frame("Frame9", QStringLiteral("Save &Option"), saveLayout);
 
+    m_qualityBox = named<QComboBox>("QualityBox");
+    // In the order of the qualities' values.
+    m_qualityBox->addItems(
+        {QStringLiteral("Like the source"), QStringLiteral("Smaller"), QStringLiteral("Best")});
+    auto* qualityLayout = new QVBoxLayout;
+    qualityLayout->addWidget(m_qualityBox);
+    qualityLayout->addStretch(1);
+    m_qualityFrame = frame("QualityFrame", QStringLiteral("Video &Quality"), qualityLayout);
+
     m_showMillisecondsBox = named<QCheckBox>("Check1", QStringLiteral("Sho&w Milliseconds"));
+    m_clockCorrectionEdit = named<QLineEdit>("ClockCorrection");
+    m_clockCorrectionEdit->setPlaceholderText(QStringLiteral("\u00b1[D:]HH:MM:SS"));
+    auto* clockLabel = new QLabel(QStringLiteral("Cloc&k correction:"));
+    clockLabel->setBuddy(m_clockCorrectionEdit);
+    auto* clockRow = new QHBoxLayout;
+    clockRow->addWidget(clockLabel);
+    clockRow->addWidget(m_clockCorrectionEdit);
     auto* timeLayout = new QVBoxLayout;
     timeLayout->addWidget(m_showMillisecondsBox);
+    timeLayout->addLayout(clockRow);
     m_timeOptionFrame = frame("Frame8", QStringLiteral("Time O&ption"), timeLayout);
 }
 
@@ -178,6 +215,7 @@ void MainWindow::buildQueueControls() {
         m_videoList, [this] { return isBusy(); }, m_programFolder);
     m_videoListView->setObjectName(QStringLiteral("ListView1"));
     m_videoList.setStatusHeaderText(QStringLiteral("Status"));
+    m_listStatusLine = new ListStatusLine(m_videoList);
     m_progressBar = named<CaptionedProgressBar>("ProgressBar1");
     m_batchLine = named<QLabel>("BatchLine");
     m_addFilesButton = button("PushButton1", QStringLiteral("Add &Video File(s)"));
@@ -204,7 +242,8 @@ void MainWindow::arrangeControls() {
     grid->addWidget(m_fontColorFrame, 2, 1);
     grid->addWidget(m_backgroundFrame, 3, 0);
     grid->addWidget(m_positionFrame, 3, 1);
-    grid->addWidget(m_saveOptionFrame, 4, 0, 1, 2);
+    grid->addWidget(m_saveOptionFrame, 4, 0);
+    grid->addWidget(m_qualityFrame, 4, 1);
     grid->addWidget(m_timeOptionFrame, 5, 0, 1, 2);
     grid->setRowStretch(6, 1);
     auto* choicesArea = named<QScrollArea>("ChoicesArea");
@@ -229,8 +268,10 @@ void MainWindow::arrangeControls() {
     listButtons->addWidget(m_listKeys, 2, 0, 1, 2);
     auto* queue = new QVBoxLayout;
     queue->addWidget(m_stampPreview, 1);
+    queue->addWidget(m_fullSizeButton, 0, Qt::AlignRight);
     queue->addLayout(listButtons);
     queue->addWidget(m_videoListView, 1);
+    queue->addWidget(m_listStatusLine);
     queue->addWidget(m_progressBar);
     queue->addWidget(m_batchLine);
     queue->addWidget(m_filesAtOnce);
@@ -242,14 +283,32 @@ void MainWindow::arrangeControls() {
 
     // Tab follows the window from top to bottom, choices first.
     QWidget* previous = m_stampTextEdit;
-    for (QWidget* next : std::initializer_list<QWidget*>{
-             m_stampKindBox,           m_helpButton,         m_fontButton,
-             m_fontColorButton,        m_boxColorOption,     m_transparentOption,
-             m_boxColorButton,         m_positionBox,        m_saveBesideSourceOption,
-             m_saveToFolderOption,     m_outputFolderEdit,   m_outputFolderButton,
-             m_showMillisecondsBox,    m_addFilesButton,     m_addFolderButton,
-             m_clearListButton,        m_loadSamplesButton,  m_videoListView,
-             m_filesAtOnce->spinBox(), m_startStampingButton}) {
+    for (QWidget* next : std::initializer_list<QWidget*>{m_stampKindBox,
+                                                         m_helpButton,
+                                                         m_fontButton,
+                                                         m_sizePointsOption,
+                                                         m_sizePercentOption,
+                                                         m_sizePercentBox,
+                                                         m_fontColorButton,
+                                                         m_boxColorOption,
+                                                         m_transparentOption,
+                                                         m_boxColorButton,
+                                                         m_positionBox,
+                                                         m_saveBesideSourceOption,
+                                                         m_saveToFolderOption,
+                                                         m_outputFolderEdit,
+                                                         m_outputFolderButton,
+                                                         m_qualityBox,
+                                                         m_showMillisecondsBox,
+                                                         m_clockCorrectionEdit,
+                                                         m_fullSizeButton,
+                                                         m_addFilesButton,
+                                                         m_addFolderButton,
+                                                         m_clearListButton,
+                                                         m_loadSamplesButton,
+                                                         m_videoListView,
+                                                         m_filesAtOnce->spinBox(),
+                                                         m_startStampingButton}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -268,9 +327,16 @@ void MainWindow::describeControls() {
         {m_stampKindBox, "Stamp kind",
          "What to stamp: your own text, the time or date of the run, the file's name or path, "
          "one of the file's dates, or a clock that runs with the video"},
-        {m_helpButton, "Help",
-         "Explains which frame rate time stamps need and what the running clocks show"},
+        {m_helpButton, "Help", "Explains the stamp kinds, where the results go and the keys"},
         {m_fontButton, "Change Font", "Chooses the font and size of the stamp"},
+        {m_sizePointsOption, "Size in points", "The stamp is as large as the font's size"},
+        {m_sizePercentOption, "Size as a share of the video's height",
+         "The stamp's size follows each video's height, so large and small videos look alike"},
+        {m_sizePercentBox, "Share of the video's height", "How tall the stamp's text is"},
+        {m_clockCorrectionEdit, "Clock correction",
+         "Added to the recording's start that the running clocks count from, for a camera "
+         "whose clock was wrong: -1:00:00 for one an hour ahead, +2:00:00:00 for one two days "
+         "behind"},
         {m_fontColorSwatch, "Font colour", "The colour of the stamp's text"},
         {m_fontColorButton, "Change font colour", "Chooses the colour of the stamp's text"},
         {m_boxColorOption, "This color", "Draws the stamp on a box of the colour beside"},
@@ -285,8 +351,14 @@ void MainWindow::describeControls() {
         {m_outputFolderEdit, "Output folder", "The folder the stamped videos are written to"},
         {m_outputFolderButton, "Browse for the output folder",
          "Chooses the folder the stamped videos are written to"},
+        {m_qualityBox, "Video quality",
+         "How the stamped video is encoded: like the source (its look at about its size), "
+         "smaller files at some loss, or visually lossless whatever the size"},
         {m_showMillisecondsBox, "Show Milliseconds",
          "Kept with your choices; the stamps are the same either way"},
+        {m_fullSizeButton, "View at Full Size",
+         "Shows the preview at the video's own size in a window of its own (or double-click "
+         "the preview)"},
         {m_addFilesButton, "Add Video Files", "Chooses video files to add to the list"},
         {m_addFolderButton, "Add All Videos In Folder",
          "Adds the files of one extension from a folder and every folder below it"},
@@ -321,8 +393,15 @@ void MainWindow::connectHandlers() {
         m_settings.WriteSetting(keys::StampKind, m_stampKindBox->itemText(index));
         refreshStampText(true);
     });
-    connect(m_stampTextEdit, &QPlainTextEdit::textChanged, this,
-            [this] { m_settings.WriteSetting(keys::StampText, m_stampTextEdit->toPlainText()); });
+    connect(m_qualityBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            m_settings.WriteSetting(keys::Quality, QualityName(index));
+    });
+    connect(m_stampTextEdit, &QPlainTextEdit::textChanged, this, [this] {
+        m_settings.WriteSetting(keys::StampText, m_stampTextEdit->toPlainText());
+        keepOwnText();
+    });
+    connectSizeAndClock();
     connect(m_outputFolderEdit, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_settings.WriteSetting(keys::OutputFolder, text); });
     connect(m_transparentOption, &QRadioButton::toggled, this, [this](bool on) {
@@ -365,6 +444,8 @@ void MainWindow::connectHandlers() {
     connect(m_helpButton, &QPushButton::clicked, this, &MainWindow::helpClicked);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &MainWindow::stopStamping);
+    connect(m_videoListView, &VideoListView::pathsDropped, this, &MainWindow::queueDropped);
+    connect(&m_scanner, &FolderScanner::busyChanged, this, &MainWindow::holdBusy);
 }
 
 void MainWindow::writeSaveOptions() {
@@ -419,7 +500,53 @@ void MainWindow::installHoverPointer() {
         widget->installEventFilter(this);
 }
 
+void MainWindow::routeFrameMnemonics() {
+    // A frame's own choice would be the control focused in it last, or the first in the
+    // order the controls were made: the mnemonic of a caption lands on what the caption names.
+    for (QGroupBox* frame :
+         {m_fontFrame, m_stampTextFrame, m_stampKindFrame, m_backgroundFrame, m_fontColorFrame,
+          m_positionFrame, m_saveOptionFrame, m_timeOptionFrame})
+        frame->installEventFilter(this);
+}
+
+QWidget* MainWindow::namedByFrame(QObject* frame) const {
+    const auto checkedOf = [](QRadioButton* first, QRadioButton* second) -> QWidget* {
+        return second->isChecked() ? second : first;
+    };
+    if (frame == m_fontFrame)
+        return m_fontButton;
+    if (frame == m_stampTextFrame)
+        return m_stampTextEdit;
+    if (frame == m_stampKindFrame)
+        return m_stampKindBox;
+    if (frame == m_backgroundFrame)
+        return checkedOf(m_boxColorOption, m_transparentOption);
+    if (frame == m_fontColorFrame)
+        return m_fontColorButton;
+    if (frame == m_positionFrame)
+        return m_positionBox;
+    if (frame == m_saveOptionFrame)
+        return m_outputFolderEdit->isEnabled()
+                   ? static_cast<QWidget*>(m_outputFolderEdit)
+                   : checkedOf(m_saveToFolderOption, m_saveBesideSourceOption);
+    if (frame == m_timeOptionFrame)
+        return m_showMillisecondsBox;
+    return nullptr;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_stampPreview) {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return QWidget::eventFilter(watched, event);
+        showFullSizePreview();
+        return true;
+    }
+    if (event->type() == QEvent::Shortcut) {
+        if (QWidget* named = namedByFrame(watched)) {
+            named->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
     if (watched == m_stampTextEdit && event->type() == QEvent::KeyPress) {
         // Tab with any modifier (Ctrl+Tab too) moves the focus; none becomes part of a stamp.
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -463,11 +590,15 @@ void MainWindow::refreshStampText(bool resetOwnText, const std::optional<QString
                                         : subject                ? subject
                                                                  : m_videoListView->subjectEntry();
     const QString current = m_stampTextEdit->toPlainText();
+    const int kind = m_stampKindBox->currentIndex();
     const QString text =
-        orvelle::StampCombo(m_stampKindBox->currentIndex(), m_showMillisecondsBox->isChecked(),
-                            current, resetOwnText, file, m_reporter);
+        resetOwnText && isOwnTextKind(kind)
+            ? savedOwnText(kind)
+            : orvelle::StampCombo(kind, m_showMillisecondsBox->isChecked(), current, resetOwnText,
+                                  file, m_reporter, QDateTime::currentDateTime(), QLocale(),
+                                  clockCorrectionSeconds());
     if (text != current)
-        m_stampTextEdit->setPlainText(text);
+        writeStampText(text);
 }
 
 StampOptions MainWindow::readOptions() {
@@ -477,6 +608,8 @@ StampOptions MainWindow::readOptions() {
     options.Position = m_positionBox->currentText();
     options.FontName = m_stampTextEdit->font().family();
     options.FontSize = int(roundHalfEven(m_stampTextEdit->font().pointSizeF()));
+    options.FontSizePercent = m_sizePercentOption->isChecked() ? m_sizePercentBox->value() : 0;
+    options.ClockCorrectionSeconds = clockCorrectionSeconds();
     options.StampText = m_stampTextEdit->toPlainText();
     options.StampKind = m_stampKindBox->currentIndex();
     options.ShowMilliseconds = m_showMillisecondsBox->isChecked();
@@ -484,12 +617,19 @@ StampOptions MainWindow::readOptions() {
         m_boxColorOption->isChecked() ? StampOptions::SolidBox : StampOptions::Transparent;
     options.FontColor = m_fontColorSwatch->color();
     options.BoxColor = m_boxColorSwatch->color();
+    options.Quality = m_qualityBox->currentIndex();
     return options;
 }
 
 void MainWindow::setStampText(const QString& text) {
-    if (text != m_stampTextEdit->toPlainText())
-        m_stampTextEdit->setPlainText(text);
+    writeStampText(text);
+}
+
+void MainWindow::writeStampText(const QString& text) {
+    if (text == m_stampTextEdit->toPlainText())
+        return;
+    const QScopedValueRollback<bool> writing(m_writingStampText, true);
+    m_stampTextEdit->setPlainText(text);
 }
 
 void MainWindow::showMessage(const QString& text) {
@@ -523,9 +663,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         m_run->requestStop();
     }
     m_closing = true;
-    m_videoListView->stopScans();
+    m_scanner.stop();
     storePlacement();
     event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!std::exchange(m_frameKeptOnScreen, true))
+        QTimer::singleShot(0, this, &MainWindow::keepFrameOnScreen);
 }
 
 void MainWindow::settingsNotWritable(const QString& file) {

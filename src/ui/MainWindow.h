@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/BatchRun.h"
+#include "filelist/FolderScanner.h"
 #include "filelist/VideoList.h"
 #include "ui/MessageBoxErrorReporter.h"
 #include "ui/WindowHost.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -15,6 +17,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -27,9 +30,12 @@ namespace orvelle {
 
 class CaptionedProgressBar;
 class ColorSwatch;
+class FullSizePreview;
 class Dialogs;
 class FilesAtOnceChoice;
 class GuardedProcedure;
+class ListStatusLine;
+class QueueKeeper;
 class SettingsStore;
 class StampPreview;
 class VideoListView;
@@ -55,7 +61,8 @@ public:
     VideoList& videoList() { return m_videoList; }
     BatchRun& batchRun() { return *m_run; }
     WindowHost& runHost() { return m_host; }
-    // Busy while a run or a folder scan is going on: removing entries is refused then.
+    // Busy while a run or a folder scan of the window's own (not a drop's) is going on:
+    // removing entries is refused then.
     bool isBusy() const;
 
     // Writes the stamp text for the chosen kind into the stamp text box.
@@ -64,6 +71,11 @@ public:
     // Queues files given to the program, as a file manager's "Open with" does; a folder
     // queues the videos of its tree, as "Add All Video(s) In Folder" finds them.
     void openWith(const QStringList& paths);
+
+    // Keeps the list in `file` from now on, as it changes, and takes up the list that the
+    // last start left there.
+    void keepQueueIn(const QString& file);
+    QueueKeeper* queueKeeper() { return m_queueKeeper.get(); }
 
     // The choices as they stand.
     StampOptions readOptions();
@@ -81,9 +93,12 @@ public:
     void loadSamplesClicked();
     void fontColorClicked();
     void helpClicked();
+    // The stamp preview at the video's own pixels, in a window of its own.
+    void showFullSizePreview();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -101,7 +116,11 @@ private:
     void connectHandlers();
     void buildPreview();
     void connectPreview();
+    void refreshFullSizePreview();
     void installHoverPointer();
+    void routeFrameMnemonics();
+    // The control a frame's caption names, which its mnemonic focuses; none for other objects.
+    QWidget* namedByFrame(QObject* frame) const;
     void Form_Load();
     void loadLook(GuardedProcedure& load);
     void loadSampleRecord(GuardedProcedure& load);
@@ -111,42 +130,68 @@ private:
     void restoreFont(GuardedProcedure& load);
     void applySkin();
     void restorePlacement();
+    // Once shown: the window and its frame within the screen's free area.
+    void keepFrameOnScreen();
     void storePlacement();
     // Where a chooser opens: the first of these folders that exists, else the home folder.
     static QString existingFolder(const QStringList& candidates);
     // Opens a folder in the file manager, and says so when none could.
     void showFolder(const QString& folder);
-    // A folder of the list's scan that goes on until it ends or the window closes.
-    void scanIntoList(const QString& folder, const QString& extension, bool videosOnly);
+    // Queues what a file manager dropped: files as they are, folders with every file.
+    void queueDropped(const QStringList& paths);
+    // Before a run into a chosen folder that is not there: asks to create it.
+    void offerToCreateOutputFolder();
+    // With some files of the list stamped already, asks whether to stamp them again; false
+    // when nothing is left to stamp.
+    bool chooseFilesToStamp(RunSnapshot& snapshot);
     void showRunButton(bool running);
     // The run's busy state: the pointer, the start button that stops, the line below the bar.
     void showRunBusy(bool busy);
     void setStampText(const QString& text);
     void showMessage(const QString& text);
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
+    void restoreQuality();
     void writeSaveOptions();
     QString dataFile(const QString& name) const;
     // One hold per run or scan at work; the busy pointer shows while any is held.
     void holdBusy(bool hold);
     void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);
+    // Sets the stamp text box's text as the window's own write, not the user's.
+    void writeStampText(const QString& text);
     // The stamp text box shows the text in the font colour.
     void showStampColor();
     void settingsNotWritable(const QString& file);
+    // The size as points or a share of the video's height, and the clock correction.
+    void connectSizeAndClock();
+    void restoreSizeAndClock(GuardedProcedure& load);
+    qint64 clockCorrectionSeconds() const;
+    // Kind 0's text and the pattern are the user's own: kept while another kind is chosen.
+    void keepOwnText();
+    QString savedOwnText(int kind) const;
+    // A pattern that cannot be drawn shows where, in the stamp text box.
+    void markPatternProblem();
+    // A saved font that is not installed is said once, and the font button says what draws.
+    void reportMissingFont();
+    void showFontInUse();
 
     QString m_programFolder;
     SettingsStore& m_settings;
     Dialogs& m_dialogs;
     MessageBoxErrorReporter m_reporter;
     VideoList m_videoList;
+    // Fills the list from folder trees; declared after the list, so it ends first.
+    FolderScanner m_scanner{m_videoList};
     WindowHost m_host;
     std::unique_ptr<BatchRun> m_run;
+    std::unique_ptr<QueueKeeper> m_queueKeeper;
     QString m_applicationTitle;
     QCursor m_handPointer;
     int m_busyHolds = 0;
     bool m_runHoldsBusy = false;
-    // Set once the window closes: a folder scan under way ends at its next folder, and a run
-    // stopped by the close shows no message.
+    bool m_writingStampText = false;
+    // Set once the window closes: a run stopped by the close shows no message.
     bool m_closing = false;
+    bool m_frameKeptOnScreen = false;
 
     // Since the last click that started a run: the second click of a double-click is no stop.
     QElapsedTimer m_sinceStartClick;
@@ -169,6 +214,8 @@ private:
     //   PushButton5 m_boxColorButton   PushButton6 m_fontButton
     //   PushButton7 m_clearListButton  PushButton8 m_loadSamplesButton
     //   PushButton10 m_fontColorButton PushButton11 m_helpButton
+    // Controls the design did not have are named for what they are: QualityFrame
+    // m_qualityFrame, QualityBox m_qualityBox.
     QGroupBox* m_fontColorFrame = nullptr;
     QGroupBox* m_positionFrame = nullptr;
     QGroupBox* m_fontFrame = nullptr;
@@ -186,11 +233,20 @@ private:
     QRadioButton* m_boxColorOption = nullptr;
     QRadioButton* m_saveToFolderOption = nullptr;
     QRadioButton* m_saveBesideSourceOption = nullptr;
+    QGroupBox* m_qualityFrame = nullptr;
+    QComboBox* m_qualityBox = nullptr;
     QCheckBox* m_showMillisecondsBox = nullptr;
+    // No design names: the size's unit and share, and the clock correction.
+    QRadioButton* m_sizePointsOption = nullptr;
+    QRadioButton* m_sizePercentOption = nullptr;
+    QDoubleSpinBox* m_sizePercentBox = nullptr;
+    QLineEdit* m_clockCorrectionEdit = nullptr;
     QLabel* m_batchLine = nullptr;
     ColorSwatch* m_boxColorSwatch = nullptr;
     ColorSwatch* m_fontColorSwatch = nullptr;
     VideoListView* m_videoListView = nullptr;
+    // Under the list: its counts and what it last had to say; no design name.
+    ListStatusLine* m_listStatusLine = nullptr;
     CaptionedProgressBar* m_progressBar = nullptr;
     QPushButton* m_addFilesButton = nullptr;
     QPushButton* m_startStampingButton = nullptr;
@@ -207,6 +263,8 @@ private:
     // How many files a run stamps at once, and the keys that edit the list; no design names.
     FilesAtOnceChoice* m_filesAtOnce = nullptr;
     QLabel* m_listKeys = nullptr;
+    QPushButton* m_fullSizeButton = nullptr;
+    FullSizePreview* m_fullSizePreview = nullptr;
 };
 
 } // namespace orvelle

@@ -8,12 +8,31 @@
 #include "settings/SettingsStore.h"
 #include "ui/ColorSwatch.h"
 #include "ui/Dialogs.h"
+#include "ui/HelpText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 namespace orvelle {
+
+void MainWindow::offerToCreateOutputFolder() {
+    const QString folder = m_outputFolderEdit->text();
+    // A relative or empty text names no folder one could create; the run says it is missing.
+    if (m_videoList.count() == 0 || m_saveBesideSourceOption->isChecked() ||
+        !QDir::isAbsolutePath(folder) || QFileInfo(folder).isDir())
+        return;
+    const bool create = m_dialogs.askBetween(
+        m_applicationTitle,
+        QStringLiteral("The folder %1 does not exist yet. Create it and stamp into it?")
+            .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))),
+        QStringLiteral("&Create Folder"), QStringLiteral("Cancel"));
+    // Declined or not made: the run tells that the folder does not exist.
+    if (create)
+        QDir().mkpath(folder);
+}
 
 void MainWindow::fontClicked() {
     GuardedProcedure click(m_reporter, formLocation("PushButton6_Click"));
@@ -49,6 +68,7 @@ void MainWindow::fontClicked() {
         font.setPointSizeF(dialog.pointSizeF());
         m_stampTextEdit->setFont(font);
     });
+    click.step(28, [&] { showFontInUse(); });
 }
 
 void MainWindow::chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch) {
@@ -99,17 +119,7 @@ void MainWindow::outputFolderClicked() {
 
 void MainWindow::helpClicked() {
     GuardedProcedure(m_reporter, formLocation("PushButton11_Click")).step(2, [this] {
-        showMessage(
-            QStringLiteral(
-                "The frame rate for the videos must be 25 or greater in order for the seconds to "
-                "move at the correct rate.\r\n\r\nThe running stamps (\"Running time from "
-                "recording start\", \"Running date and time from recording start\" and \"Elapsed "
-                "time\") move with the video at any frame rate: each frame shows the moment it was "
-                "recorded, counted from the recording's start that the video file holds (else from "
-                "the file's modified time less the video's length), or the time since the first "
-                "frame; \"Show Milliseconds\" adds the milliseconds.\r\n\r\nQuestions? Please "
-                "contact Team Kestrana at ") +
-            supportWebPage());
+        showMessage(helpText(supportWebPage()));
     });
 }
 

@@ -1,8 +1,6 @@
 // The ways of filling the video list from the window's buttons.
 #include "ui/MainWindow.h"
 
-#include "filelist/EventPump.h"
-#include "filelist/FolderScan.h"
 #include "filelist/SampleFiles.h"
 #include "filelist/VideoExtensions.h"
 #include "platform/GuardedProcedure.h"
@@ -29,6 +27,16 @@ QString videoFilter() {
     }
     return QStringLiteral("Supported Video Files (%1 %2)")
         .arg(lower.join(QLatin1Char(' ')), upper.join(QLatin1Char(' ')));
+}
+
+// The first answer to "Add All Video(s) In Folder": every extension the file dialog lists.
+QString videoFilesAnswer() {
+    return QStringLiteral("Video files (%1)").arg(videoExtensions().join(QLatin1Char(' ')));
+}
+
+// Also an answer stored by a version that listed other extensions.
+bool meansVideoFiles(const QString& answer) {
+    return answer.startsWith(QStringLiteral("Video files ("));
 }
 
 } // namespace
@@ -61,12 +69,15 @@ void MainWindow::addFolderClicked() {
     GuardedProcedure click(m_reporter, formLocation("PushButton3_Click"));
     QString extension;
     click.step(2, [&] {
+        QString stored = m_settings.ReadSetting(keys::Extension, videoFilesAnswer());
+        if (meansVideoFiles(stored))
+            stored = videoFilesAnswer();
         extension =
             m_dialogs
                 .askText(m_applicationTitle,
                          QStringLiteral("Enter file extension to load:\r\r(* for all files, txt "
                                         "for all txt files, doc for all doc files, etc.)"),
-                         m_settings.ReadSetting(keys::Extension, keys::defaults::Extension))
+                         stored, {videoFilesAnswer(), QStringLiteral("*")})
                 .value_or(QString());
     });
     if (extension.isEmpty())
@@ -81,9 +92,15 @@ void MainWindow::addFolderClicked() {
     if (folder.isEmpty())
         return;
     click.step(8, [&] { m_settings.WriteSetting(keys::LastFolder, folder); });
-    click.step(10, [&] { holdBusy(true); });
-    click.step(12, [&] { scanIntoList(folder, extension, false); });
-    click.step(14, [&] { holdBusy(false); });
+    // The scan holds the busy pointer until its last file is listed.
+    click.step(12, [&] {
+        if (meansVideoFiles(extension))
+            m_scanner.queueFolder(folder, QStringLiteral("*"), FolderScanner::Filter::VideosOnly,
+                                  FolderScanner::Pointer::Busy);
+        else
+            m_scanner.queueFolder(folder, extension, FolderScanner::Filter::AsAsked,
+                                  FolderScanner::Pointer::Busy);
+    });
 }
 
 void MainWindow::loadSamplesClicked() {
@@ -106,33 +123,25 @@ void MainWindow::loadSamplesClicked() {
     });
 }
 
-void MainWindow::scanIntoList(const QString& folder, const QString& extension, bool videosOnly) {
-    EventPump keepAlive;
-    ScanFolderForFiles(
-        folder, extension,
-        [&](QStringList batch) {
-            if (videosOnly)
-                batch.removeIf([](const QString& path) { return !hasVideoExtension(path); });
-            m_videoList.AddEntries(batch);
-        },
-        [&] {
-            keepAlive();
-            return !m_closing;
-        });
-}
-
 void MainWindow::openWith(const QStringList& paths) {
     for (const QString& path : paths) {
         const QFileInfo info(path);
-        if (!info.isDir()) {
-            m_videoList.AddEntry(QDir::cleanPath(info.absoluteFilePath()));
-            continue;
-        }
-        holdBusy(true);
-        scanIntoList(QDir::cleanPath(info.absoluteFilePath()), QStringLiteral("*"), true);
-        holdBusy(false);
-        if (m_closing)
-            return;
+        const QString whole = QDir::cleanPath(info.absoluteFilePath());
+        if (info.isDir())
+            m_scanner.queueFolder(whole, QStringLiteral("*"), FolderScanner::Filter::VideosOnly,
+                                  FolderScanner::Pointer::Busy);
+        else
+            m_scanner.queueFile(whole);
+    }
+}
+
+void MainWindow::queueDropped(const QStringList& paths) {
+    // A drop shows no busy pointer.
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir())
+            m_scanner.queueFolder(path, QStringLiteral("*"));
+        else
+            m_scanner.queueFile(path);
     }
 }
 

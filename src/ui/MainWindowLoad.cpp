@@ -10,6 +10,7 @@
 #include "settings/SettingConversions.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoredChoices.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/CaptionedProgressBar.h"
 #include "ui/ColorSwatch.h"
@@ -98,7 +99,7 @@ enum LoadLine {
     FirstStampKind = 113, // one step per stamp kind of a fixed text, every other line
     RestoreStampKind = 145,
     ShowStampText = 147,
-    FirstRunningKind = 149, // the running kinds that follow the sixteen, likewise
+    FirstRunningKind = 149, // the running kinds and the pattern after the sixteen, likewise
 };
 
 constexpr int kFixedTextKinds = 16;
@@ -114,6 +115,7 @@ void MainWindow::Form_Load() {
     fill(load, m_positionBox, positionNames(), FirstPosition);
     restoreLookChoices(load);
     restoreSaveChoices(load);
+    restoreQuality();
     restoreFont(load);
     load.step(StampColor, [this] { showStampColor(); });
     load.step(DefaultStampText,
@@ -124,6 +126,7 @@ void MainWindow::Form_Load() {
         choose(m_stampKindBox, m_settings.ReadSetting(keys::StampKind, keys::defaults::StampKind));
     });
     load.step(ShowStampText, [this] { refreshStampText(true); });
+    restoreSizeAndClock(load);
 }
 
 void MainWindow::loadLook(GuardedProcedure& load) {
@@ -195,6 +198,12 @@ void MainWindow::restoreLookChoices(GuardedProcedure& load) {
                 m_settings.ReadSetting(keys::ShowMilliseconds, keys::defaults::ShowMilliseconds))
                 .valueOrThrow() != 0);
     });
+}
+
+void MainWindow::restoreQuality() {
+    // Showing the stored choice is no new choice to store.
+    const QSignalBlocker quiet(m_qualityBox);
+    m_qualityBox->setCurrentIndex(storedStampOptions(m_settings, {}).Quality);
 }
 
 void MainWindow::restoreSaveChoices(GuardedProcedure& load) {

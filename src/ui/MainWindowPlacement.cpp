@@ -60,6 +60,29 @@ void MainWindow::restorePlacement() {
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+void MainWindow::keepFrameOnScreen() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    // Only now is the frame's size known: a size that filled the screen at another scale
+    // would put the frame's bottom, and "Start Stamping" with it, below the screen's edge.
+    const QRect available = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize margins = frame.size() - size();
+    const QSize fits = size().boundedTo(available.size() - margins);
+    if (fits != size())
+        resize(fits);
+    QRect placed(frame.topLeft(), fits + margins);
+    placed.moveLeft(std::clamp(placed.left(), available.left(),
+                               std::max(available.left(), available.right() + 1 - placed.width())));
+    placed.moveTop(std::clamp(placed.top(), available.top(),
+                              std::max(available.top(), available.bottom() + 1 - placed.height())));
+    if (placed.topLeft() != frame.topLeft())
+        move(placed.topLeft());
+}
+
 void MainWindow::storePlacement() {
     m_settings.WriteSetting(keys::WindowMaximized, truth(isMaximized()));
     // A maximised, minimised or full-screen window keeps the place it had before.

@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <utility>
+
 namespace orvelle {
 
 void MainWindow::startStampingClicked() {
@@ -19,8 +22,16 @@ void MainWindow::startStampingClicked() {
         return;
     }
     m_sinceStartClick.start();
-    m_run->setJobs(m_filesAtOnce->jobsFor(m_videoList.paths()));
-    m_run->start(m_host.snapshot());
+    offerToCreateOutputFolder();
+    RunSnapshot snapshot = m_host.snapshot();
+    if (!chooseFilesToStamp(snapshot))
+        return;
+    QStringList paths;
+    paths.reserve(snapshot.files.size());
+    for (const QueuedFile& file : std::as_const(snapshot.files))
+        paths.append(file.path);
+    m_run->setJobs(m_filesAtOnce->jobsFor(paths));
+    m_run->start(snapshot);
 }
 
 void MainWindow::stopStamping() {

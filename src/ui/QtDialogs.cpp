@@ -1,10 +1,12 @@
 #include "ui/QtDialogs.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -51,9 +53,16 @@ bool QtDialogs::askBetween(const QString& title, const QString& text, const QStr
 }
 
 std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, m_parent);
-    return ok ? std::optional<QFont>(font) : std::nullopt;
+    // Qt's own dialog, so that its effects can be left out: the encoder draws no underline or
+    // strike-through, and the stamp is the face and size alone.
+    QFontDialog dialog(initial, m_parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        if (!group->findChildren<QCheckBox*>().isEmpty())
+            group->hide();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFont();
 }
 
 std::optional<QColor> QtDialogs::chooseColor(const QColor& initial) {
@@ -75,10 +84,19 @@ QStringList QtDialogs::openFiles(const QString& title, const QString& filter,
 }
 
 std::optional<QString> QtDialogs::askText(const QString& title, const QString& prompt,
-                                          const QString& initial) {
+                                          const QString& initial, const QStringList& offered) {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(m_parent, title, displayed(prompt), QLineEdit::Normal, initial, &ok);
+    if (offered.isEmpty()) {
+        const QString text = QInputDialog::getText(m_parent, title, displayed(prompt),
+                                                   QLineEdit::Normal, initial, &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    }
+    // A list to pick from that also takes a typed answer.
+    QStringList answers = offered;
+    if (!answers.contains(initial))
+        answers.append(initial);
+    const QString text = QInputDialog::getItem(m_parent, title, displayed(prompt), answers,
+                                               int(answers.indexOf(initial)), true, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 

@@ -23,7 +23,8 @@ public:
     QStringList openFiles(const QString& title, const QString& filter,
                           const QString& start) override;
     std::optional<QString> askText(const QString& title, const QString& prompt,
-                                   const QString& initial) override;
+                                   const QString& initial,
+                                   const QStringList& offered = {}) override;
     bool askYesNo(const QString& title, const QString& text) override;
     bool openFolder(const QString& folder) override;
 

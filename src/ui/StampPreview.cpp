@@ -3,9 +3,12 @@
 #include "engine/PreviewCommand.h"
 #include "platform/EncoderLocator.h"
 #include "platform/ErrorReporter.h"
+#include "platform/Failure.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QPixmap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace orvelle {
 
@@ -18,14 +21,42 @@ public:
     void report(const QString&, int, const QString&) override {}
 };
 
+const QString kDescription =
+    QStringLiteral("How the stamp will look on the selected video (the first when none is "
+                   "selected), drawn as the run will draw it");
+
+// What the picture does not say: the font that draws and how tall the text is.
+QString drawnWith(const StampOptions& options, const PreviewPlan& plan) {
+    QString font = QStringLiteral("Font: ") + plan.font.family;
+    if (plan.font.family.compare(options.FontName, Qt::CaseInsensitive) != 0)
+        font += QStringLiteral(" in place of %1, which is not installed or lacks characters of "
+                               "the text")
+                    .arg(options.FontName);
+    if (!plan.font.coversText)
+        font += QStringLiteral("; no installed font has every character of the text");
+    if (!plan.frameHeight)
+        return font + QStringLiteral("\nSize: %1 points").arg(options.FontSize);
+    return font + QStringLiteral("\nSize: %1% of the video's height of %2 pixels, %3 pixels")
+                      .arg(options.FontSizePercent)
+                      .arg(*plan.frameHeight)
+                      .arg(qRound(options.FontSizePercent * *plan.frameHeight / 100));
+}
+
+std::optional<PreviewPlan> enginePreview(const StampOptions& options,
+                                         const std::optional<QString>& subject) {
+    SilentReporter silent;
+    return BuildPreview(options, subject, {}, silent);
+}
+
 } // namespace
 
-StampPreview::StampPreview(ReadOptions options, ReadSubject subject, QWidget* parent)
-    : QLabel(parent), m_options(std::move(options)), m_subject(std::move(subject)) {
+StampPreview::StampPreview(ReadOptions options, ReadSubject subject, MakePlan makePlan,
+                           QWidget* parent)
+    : QLabel(parent), m_options(std::move(options)), m_subject(std::move(subject)),
+      m_makePlan(makePlan ? std::move(makePlan) : enginePreview) {
     setObjectName(QStringLiteral("StampPreview"));
     setAccessibleName(QStringLiteral("Stamp preview"));
-    setToolTip(QStringLiteral("How the stamp will look on the selected video (the first when "
-                              "none is selected), drawn as the run will draw it"));
+    setToolTip(kDescription);
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
     // The picture takes what room the window can spare; in the smallest window, none.
@@ -57,6 +88,11 @@ void StampPreview::refresh() {
     m_soon.start();
 }
 
+void StampPreview::followSubject() {
+    if (m_subject() != m_lastSubject)
+        refresh();
+}
+
 void StampPreview::followLookOf(QWidget* widget) {
     widget->installEventFilter(this);
 }
@@ -70,14 +106,40 @@ bool StampPreview::eventFilter(QObject* watched, QEvent* event) {
 void StampPreview::render() {
     m_changedInPause = false;
     m_pause.start();
-    SilentReporter silent;
-    const std::optional<ProcessCommand> command =
-        BuildPreviewCommand(m_options(), m_subject(), {}, silent);
-    if (!command) {
+    m_lastSubject = m_subject();
+    const quint64 request = ++m_latestRequest;
+    const StampOptions options = m_options();
+    // Opening the video can take long (a slow disk, a network folder); the window goes on.
+    auto* watcher = new QFutureWatcher<Attempt>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request, options] {
+        watcher->deleteLater();
+        encode(request, options, watcher->result());
+    });
+    watcher->setFuture(
+        QtConcurrent::run([makePlan = m_makePlan, options, subject = m_lastSubject]() -> Attempt {
+            try {
+                return {makePlan(options, subject), QString()};
+            } catch (const Failure& failure) {
+                return {std::nullopt,
+                        QStringLiteral("the pattern cannot be drawn: ") + failure.description()};
+            }
+        }));
+}
+
+void StampPreview::encode(quint64 request, const StampOptions& options, const Attempt& attempt) {
+    if (request != m_latestRequest)
+        return;
+    if (!attempt.failure.isEmpty()) {
+        showFailure(attempt.failure);
+        return;
+    }
+    if (!attempt.plan) {
         showFailure(encoderMissingMessage());
         return;
     }
-    m_renderer.render(*command);
+    setToolTip(kDescription + QStringLiteral("\n") + drawnWith(options, *attempt.plan));
+    Q_EMIT encoding();
+    m_renderer.render(attempt.plan->command);
 }
 
 void StampPreview::showPicture(const QByteArray& ppm) {

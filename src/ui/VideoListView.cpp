@@ -1,7 +1,5 @@
 #include "ui/VideoListView.h"
 
-#include "filelist/EventPump.h"
-#include "filelist/FolderScan.h"
 #include "filelist/StatusText.h"
 #include "filelist/VideoList.h"
 #include "platform/DataFiles.h"
@@ -188,18 +186,32 @@ void VideoListView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 std::optional<QString> VideoListView::subjectEntry() const {
+    const std::optional<int> row = subjectRow();
+    if (!row)
+        return std::nullopt;
+    return m_list.textAt(*row);
+}
+
+std::optional<int> VideoListView::subjectRow() const {
     if (m_list.count() == 0)
         return std::nullopt;
     const QModelIndex current = currentIndex();
     if (current.isValid() && selectionModel()->isRowSelected(current.row()))
-        return m_list.textAt(current.row());
+        return current.row();
     const QModelIndexList selected = selectionModel()->selectedRows();
-    return m_list.textAt(selected.isEmpty() ? 0 : selected.first().row());
+    return selected.isEmpty() ? 0 : selected.first().row();
 }
 
 void VideoListView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete) {
         RemoveSelected();
+        return;
+    }
+    // Return makes the current entry the one the stamp preview draws on.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
+        selectionModel()->select(currentIndex(),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return;
     }
     QTreeView::keyPressEvent(event);
@@ -284,19 +296,7 @@ void VideoListView::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    EventPump keepAlive;
-    for (const QString& path : paths) {
-        if (QFileInfo(path).isDir())
-            ScanFolderForFiles(
-                path, QStringLiteral("*"),
-                [this](const QStringList& batch) { m_list.AddEntries(batch); },
-                [&] {
-                    keepAlive();
-                    return !m_scansStopped;
-                });
-        else
-            m_list.AddEntry(path);
-    }
+    Q_EMIT pathsDropped(paths);
 }
 
 void VideoListView::paintEvent(QPaintEvent* event) {

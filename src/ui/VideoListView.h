@@ -16,12 +16,12 @@ class VideoList;
 // The list of queued videos: a column of full paths, elided in the middle so the file name
 // stays readable, that fills the view until the user widens it past the list's edge, and
 // beside it what a run did with each entry. Double-click or Delete removes the selected
-// entries. Pressing and dragging over rows selects them; dragging a selected entry moves it
-// by exchanging places with the entry under the pointer, during a run too. Removing is
-// refused while the window is busy. Removing, clearing and moving can be undone (Ctrl+Z).
-// The context menu removes, moves, opens an entry's folder and shows what the encoder said
-// of it. Files dropped from a file manager are queued as dropped; a dropped folder queues
-// every file of its tree.
+// entries and Return makes the current entry the preview's. Pressing and dragging over rows
+// selects them; dragging a selected entry moves it by exchanging places with the entry under
+// the pointer, during a run too. Removing is refused while the window is busy. Removing,
+// clearing and moving can be undone (Ctrl+Z). The context menu removes, moves, opens an
+// entry's folder and shows what the encoder said of it. What a file manager drops is handed
+// on as dropped, for the window to queue.
 class VideoListView : public QTreeView {
     Q_OBJECT
 public:
@@ -38,11 +38,13 @@ public:
     // The current entry when it is selected, else the first selected, else the first entry;
     // nothing for an empty list.
     std::optional<QString> subjectEntry() const;
+    // The row of that entry.
+    std::optional<int> subjectRow() const;
     bool isDragging() const { return m_dragging; }
-    // Ends a folder scan of a drop at its next folder; the window is going away.
-    void stopScans() { m_scansStopped = true; }
 
 Q_SIGNALS:
+    // Local files and folders dropped on the list, in the order of the drop.
+    void pathsDropped(const QStringList& paths);
     // The context menu asks for an entry's folder to be opened, or its encoder's messages.
     void folderWanted(const QString& folder);
     void encoderMessagesWanted(quint64 key);
@@ -82,7 +84,6 @@ private:
     QCursor m_dragCursor;
     bool m_dragging = false;
     std::optional<quint64> m_dragKey;
-    bool m_scansStopped = false;
     bool m_headerPressed = false;
     bool m_columnsSetByUser = false;
 };

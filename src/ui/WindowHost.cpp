@@ -12,7 +12,8 @@
 
 namespace orvelle {
 
-WindowHost::WindowHost(MainWindow& window) : m_window(window), m_list(window.videoList()) {}
+WindowHost::WindowHost(MainWindow& window)
+    : m_window(window), m_list(window.videoList()), m_desktop(window) {}
 
 RunSnapshot WindowHost::snapshot() {
     RunSnapshot snapshot;
@@ -38,11 +39,13 @@ void WindowHost::showStampText(const QString& text) {
 
 void WindowHost::filesWaiting(const QList<quint64>& keys) {
     m_files = int(keys.size());
+    m_runKeys = QSet<quint64>(keys.cbegin(), keys.cend());
     m_started = 0;
     m_atWork.clear();
     m_secondsLeft.reset();
     m_outputFolder.clear();
     m_list.markWaiting(keys);
+    m_desktop.runStarted();
 }
 
 void WindowHost::fileStarted(quint64 key) {
@@ -67,9 +70,15 @@ void WindowHost::fileFinished(quint64 key, FileStatus status, const QString& det
         m_outputFolder = QFileInfo(detail).absolutePath();
 }
 
-void WindowHost::batchProgress(double, std::optional<double> secondsLeft) {
+void WindowHost::fileNotes(quint64 key, const QStringList& notes) {
+    m_list.setNotes(key, notes);
+}
+
+void WindowHost::batchProgress(double fraction, std::optional<double> secondsLeft) {
     m_secondsLeft = secondsLeft;
     showBatchLine();
+    const int finished = m_started - int(m_atWork.size());
+    m_desktop.progress(fraction, m_files - finished);
 }
 
 void WindowHost::showBatchLine() {
@@ -82,12 +91,13 @@ void WindowHost::showBatchLine() {
 }
 
 void WindowHost::showDoneMessage(const QString& text, const BatchResult& result) {
+    const int stamped = m_list.countWith(FileStatus::Stamped, m_runKeys) +
+                        m_list.countWith(FileStatus::Renamed, m_runKeys);
+    const int failed = m_list.countWith(FileStatus::Failed, m_runKeys);
+    m_desktop.runEnded(stamped, failed, m_window.isActiveWindow());
     if (m_window.m_closing)
         return;
-    const int stamped =
-        m_list.countWith(FileStatus::Stamped) + m_list.countWith(FileStatus::Renamed);
-    const int failed = m_list.countWith(FileStatus::Failed);
-    const int skipped = m_list.countWith(FileStatus::Skipped);
+    const int skipped = m_list.countWith(FileStatus::Skipped, m_runKeys);
     QString counts = result.stopped
                          ? QStringLiteral("%1 stamped before the stop, %2 failed, %3 not stamped.")
                                .arg(stamped)

@@ -6,9 +6,12 @@
 set -euo pipefail
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
+# The program's runtime folder too, so nothing of the run stays behind.
+export XDG_RUNTIME_DIR=$config/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_CONFIG_HOME=$config
 # Dates and times as a US English user sees them.
 export LANG=en_US.UTF-8
 unset LC_ALL LC_TIME
 unset QT_QPA_PLATFORM
-exec xvfb-run -a -s "-screen 0 1280x800x24" "$1" "$2" "$3"
+xvfb-run -a -s "-screen 0 1280x800x24" "$1" "$2" "$3"

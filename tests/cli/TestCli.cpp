@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <ctime>
+#include <sys/stat.h>
 
 // Drives the real orvelle-cli program.
 class TestCli : public QObject {
@@ -21,17 +22,20 @@ private Q_SLOTS:
     void wrongUsage_data();
     void wrongUsage();
     void help();
+    void coloursKeepTheirChannels();
     void dryRunIsAJobList_data();
     void dryRunIsAJobList();
     void exitStatus();
     void stopEndsTheEncoderAndKeepsTheEarlierResult_data();
     void stopEndsTheEncoderAndKeepsTheEarlierResult();
     void jobsStampAsOneAtATime();
+    void specialFilesAreRefusedByName();
     void encoderDiesWithAKilledRun();
     void savedChoicesAreTheDefaults();
     void savedRunningKindAndMilliseconds();
     void previewIsTheFirstFrameOfARun_data();
     void previewIsTheFirstFrameOfARun();
+    void previewNeverWritesOntoAVideo();
     void oneEncoderStartPerFile();
     void parallelJobsMatchOneRun();
 
@@ -48,6 +52,7 @@ private:
     // Starts a long encode and answers once its hidden result is being written.
     bool startLongEncode(QProcess& process, int jobs = 1);
     static QByteArray frameSums(const QString& path);
+    static double likeness(const QString& first, const QString& second);
 
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<QTemporaryDir> m_config;
@@ -89,8 +94,32 @@ void TestCli::wrongUsage_data() {
     QTest::newRow("no files") << QStringList{QStringLiteral("--text"), QStringLiteral("x")}
                               << "no video files";
     QTest::newRow("kind too large")
-        << QStringList{QStringLiteral("--kind"), QStringLiteral("19"), QStringLiteral("a.mp4")}
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("20"), QStringLiteral("a.mp4")}
         << "--kind";
+    QTest::newRow("unknown field")
+        << QStringList{QStringLiteral("--kind"), QStringLiteral("19"), QStringLiteral("--text"),
+                       QStringLiteral("CAM {camera}"), QStringLiteral("a.mp4")}
+        << "{camera} is no field";
+    QTest::newRow("bad format") << QStringList{QStringLiteral("--kind=19"),
+                                               QStringLiteral("--text={modified:yyyy-QQ}"),
+                                               QStringLiteral("a.mp4")}
+                                << "\"Q\", which is no date or time code";
+    QTest::newRow("out names no folder")
+        << QStringList{QStringLiteral("--out"), QStringLiteral("missing"), QStringLiteral("a.mp4")}
+        << "\"missing\" does not exist";
+    QTest::newRow("out names a file")
+        << QStringList{QStringLiteral("--out"), QStringLiteral(ORVELLE_CLI_PROGRAM),
+                       QStringLiteral("a.mp4")}
+        << "is no folder";
+    QTest::newRow("font not installed")
+        << QStringList{QStringLiteral("--font"), QStringLiteral("No Such Font 123"),
+                       QStringLiteral("a.mp4")}
+        << "no font \"No Such Font 123\" is installed; the closest are: ";
+    QTest::newRow("clock offset without seconds")
+        << QStringList{QStringLiteral("--clock-offset=-1:00"), QStringLiteral("a.mp4")}
+        << "--clock-offset";
+    QTest::newRow("size of no share")
+        << QStringList{QStringLiteral("--size=0%"), QStringLiteral("a.mp4")} << "--size";
     QTest::newRow("position in other case")
         << QStringList{QStringLiteral("--position=lower-right"), QStringLiteral("a.mp4")}
         << "--position";
@@ -106,6 +135,9 @@ void TestCli::wrongUsage_data() {
         << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.mp4")} << "--bogus";
     QTest::newRow("missing value")
         << QStringList{QStringLiteral("a.mp4"), QStringLiteral("--box")} << "--box";
+    QTest::newRow("quality by another name")
+        << QStringList{QStringLiteral("--quality"), QStringLiteral("high"), QStringLiteral("a.mp4")}
+        << "--quality";
     QTest::newRow("preview of two files")
         << QStringList{QStringLiteral("--preview"), QStringLiteral("p.png"),
                        QStringLiteral("a.mp4"), QStringLiteral("b.mp4")}
@@ -126,8 +158,28 @@ void TestCli::help() {
     QCOMPARE(finished.code, 0);
     for (const char* option :
          {"--text", "--kind", "--position", "--font", "--size", "--color", "--box", "--out",
-          "--jobs", "--dry-run", "--milliseconds", "--no-milliseconds", "--preview"})
+          "--jobs", "--dry-run", "--milliseconds", "--no-milliseconds", "--preview",
+          "--clock-offset", "--no-box", "-h", "{recorded:yyyy-MM-dd HH:mm:ss}"})
         QVERIFY2(finished.out.contains(QLatin1String(option)), option);
+    const Finished shortHelp = runCli({QStringLiteral("-h")});
+    QCOMPARE(shortHelp.code, 0);
+    QCOMPARE(shortHelp.out, finished.out);
+}
+
+void TestCli::coloursKeepTheirChannels() {
+    // Channels that differ: red-green-blue read in another order gives another text.
+    clip(QStringLiteral("a.mp4"));
+    Finished finished =
+        runCli({QStringLiteral("--dry-run"), QStringLiteral("--color=FF0000"),
+                QStringLiteral("--box"), QStringLiteral("00A0FF"), QStringLiteral("a.mp4")});
+    QCOMPARE(finished.code, 0);
+    QVERIFY2(finished.out.contains(QStringLiteral(":fontcolor=0xFF0000:boxcolor=0x00A0FF@1:box=1")),
+             qPrintable(finished.out));
+    finished =
+        runCli({QStringLiteral("--dry-run"), QStringLiteral("--box"), QStringLiteral("00A0FF"),
+                QStringLiteral("--no-box"), QStringLiteral("a.mp4")});
+    QCOMPARE(finished.code, 0);
+    QVERIFY2(!finished.out.contains(QStringLiteral("box=1")), qPrintable(finished.out));
 }
 
 void TestCli::dryRunIsAJobList_data() {
@@ -214,6 +266,20 @@ QByteArray TestCli::frameSums(const QString& path) {
     return code == 0 ? sums : QByteArray();
 }
 
+// The pictures' peak signal-to-noise ratio in dB, over every frame; "inf" when identical.
+double TestCli::likeness(const QString& first, const QString& second) {
+    QByteArray said;
+    const int code = orvelle::test::runEncoder(
+        {QStringLiteral("-i"), first, QStringLiteral("-i"), second, QStringLiteral("-lavfi"),
+         QStringLiteral("psnr"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+        nullptr, &said);
+    const QRegularExpression average(QStringLiteral("PSNR .* average:(inf|[0-9.]+)"));
+    const QRegularExpressionMatch found = average.match(QString::fromUtf8(said));
+    if (code != 0 || !found.hasMatch())
+        return 0;
+    return found.captured(1) == QLatin1String("inf") ? 1000 : found.captured(1).toDouble();
+}
+
 bool TestCli::startLongEncode(QProcess& process, int jobs) {
     // Big enough that the encoders are still writing when the test acts.
     QStringList arguments = {QStringLiteral("--jobs"), QString::number(jobs)};
@@ -246,12 +312,17 @@ bool TestCli::startLongEncode(QProcess& process, int jobs) {
 
 void TestCli::stopEndsTheEncoderAndKeepsTheEarlierResult_data() {
     QTest::addColumn<int>("jobs");
-    QTest::newRow("one at a time") << 1;
-    QTest::newRow("two at once") << 2;
+    QTest::addColumn<int>("stopSignal");
+    QTest::newRow("one at a time") << 1 << int(SIGTERM);
+    QTest::newRow("two at once") << 2 << int(SIGTERM);
+    QTest::newRow("interrupted") << 1 << int(SIGINT);
+    QTest::newRow("terminal closed") << 1 << int(SIGHUP);
+    QTest::newRow("quit") << 1 << int(SIGQUIT);
 }
 
 void TestCli::stopEndsTheEncoderAndKeepsTheEarlierResult() {
     QFETCH(int, jobs);
+    QFETCH(int, stopSignal);
     const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
     QFile earlier(output);
     QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -260,7 +331,7 @@ void TestCli::stopEndsTheEncoderAndKeepsTheEarlierResult() {
     QProcess process;
     if (!startLongEncode(process, jobs))
         QSKIP("the encode ended before it could be stopped");
-    ::kill(pid_t(process.processId()), SIGTERM);
+    ::kill(pid_t(process.processId()), stopSignal);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
@@ -328,10 +399,40 @@ void TestCli::jobsStampAsOneAtATime() {
     for (const QString& file : files) {
         if (file == QStringLiteral("broken.mp4"))
             continue;
-        const QByteArray expected = frameSums(dir.filePath(QStringLiteral("one/") + file));
-        QCOMPARE(expected.count("\n0,"), 5);
-        QCOMPARE(frameSums(dir.filePath(QStringLiteral("three/") + file)), expected);
+        const QString alone = dir.filePath(QStringLiteral("one/") + file);
+        const QString together = dir.filePath(QStringLiteral("three/") + file);
+        QCOMPARE(frameSums(alone).count("\n0,"), 5);
+        QCOMPARE(frameSums(together).count("\n0,"), 5);
+        // The same pictures; an encoder given fewer threads may round a little differently.
+        const double db = likeness(alone, together);
+        QVERIFY2(db > 45, qPrintable(QStringLiteral("%1: %2 dB").arg(file).arg(db)));
     }
+}
+
+void TestCli::specialFilesAreRefusedByName() {
+    // Opening a FIFO or a device to read it would wait for ever: both are refused by name,
+    // and the files around them are stamped.
+    clip(QStringLiteral("a.mp4"));
+    clip(QStringLiteral("b.mp4"));
+    QVERIFY(::mkfifo(QFile::encodeName(m_dir->filePath(QStringLiteral("clip.mp4"))).constData(),
+                     0600) == 0);
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(ORVELLE_CLI_PROGRAM),
+                  {QStringLiteral("a.mp4"), QStringLiteral("clip.mp4"), QStringLiteral("/dev/zero"),
+                   QStringLiteral("b.mp4")});
+    process.closeWriteChannel();
+    const bool ended = process.waitForFinished(60000);
+    if (!ended)
+        process.kill();
+    QVERIFY2(ended, "the run hung on the FIFO or the device");
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("\nclip.mp4: not a regular file\n")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("\nzero: not a regular file")), qPrintable(err));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("a_Stamped.mp4"))));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("b_Stamped.mp4"))));
+    QVERIFY(!QFile::exists(QStringLiteral("/dev/zero_Stamped")));
 }
 
 void TestCli::encoderDiesWithAKilledRun() {
@@ -379,9 +480,9 @@ void TestCli::savedChoicesAreTheDefaults() {
     clip(QStringLiteral("a.mp4"));
     Finished finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("a.mp4")});
     QCOMPARE(finished.code, 0);
-    QVERIFY2(finished.out.contains(
-                 QStringLiteral(":text=a.mp4:rate=25:x=(w-tw)/2: y=h/2-(1*lh):fontsize=30:"
-                                "fontcolor=0xFF0000:boxcolor=0xFFFFFF@1:box=1")),
+    QVERIFY2(finished.out.contains(QStringLiteral(
+                 ":text=a.mp4:rate=25:x=max(0\\,(w-tw)/2):y=max(0\\,h/2-2*lh/2):fontsize=30:"
+                 "fontcolor=0xFF0000:boxcolor=0xFFFFFF@1:box=1")),
              qPrintable(finished.out));
     finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--position"),
                        QStringLiteral("Upper-left"), QStringLiteral("--kind"), QStringLiteral("0"),
@@ -424,6 +525,26 @@ void TestCli::previewIsTheFirstFrameOfARun_data() {
         QStringLiteral("--kind"), QStringLiteral("17"), QStringLiteral("--milliseconds"),
         QStringLiteral("--position"), QStringLiteral("Center")};
     QTest::newRow("elapsed time") << QStringList{QStringLiteral("--kind"), QStringLiteral("18")};
+}
+
+void TestCli::previewNeverWritesOntoAVideo() {
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("real")));
+    const QString source = clip(QStringLiteral("real/v.mp4"));
+    const QByteArray before = [&] {
+        QFile file(source);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("real")),
+                        m_dir->filePath(QStringLiteral("linked"))));
+    // The picture's path leads to the video through a linked folder.
+    const Finished finished = runCli({QStringLiteral("--preview"), QStringLiteral("linked/v.mp4"),
+                                      QStringLiteral("real/v.mp4")});
+    QCOMPARE(finished.code, 2);
+    QVERIFY2(finished.err.contains(QStringLiteral("is one of the videos named")),
+             qPrintable(finished.err));
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestCli::previewIsTheFirstFrameOfARun() {

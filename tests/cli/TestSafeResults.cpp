@@ -331,10 +331,14 @@ void TestSafeResults::fullDiskKeepsTheEarlierResult() {
                                QStringLiteral("-q:v"), QStringLiteral("2"),
                                path(QStringLiteral("noisy.avi"))}),
              0);
-    QFile earlier(disk + QStringLiteral("/noisy.avi"));
-    QVERIFY(earlier.open(QIODevice::WriteOnly));
-    earlier.write("the result of an earlier run");
-    earlier.close();
+    // An earlier result, marked as every result is, so that the run may replace it.
+    QCOMPARE(test::runEncoder({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("color=s=16x16"), QStringLiteral("-frames:v"),
+                               QStringLiteral("1"), QStringLiteral("-metadata"),
+                               QStringLiteral("ISRF=Orvelle result"),
+                               disk + QStringLiteral("/noisy.avi")}),
+             0);
+    const QByteArray earlier = digestOf(disk + QStringLiteral("/noisy.avi"));
 
     const Finished finished = runCli({QStringLiteral("--out"), disk, QStringLiteral("noisy.avi")});
     QCOMPARE(finished.code, 1);
@@ -344,8 +348,7 @@ void TestSafeResults::fullDiskKeepsTheEarlierResult() {
     QVERIFY(!finished.err.contains(QStringLiteral("Conversion failed!")));
     QVERIFY(finished.err.contains(disk + QStringLiteral("/noisy.avi")));
     QCOMPARE(filesUnder(disk), QStringList{QStringLiteral("noisy.avi")});
-    QCOMPARE(digestOf(disk + QStringLiteral("/noisy.avi")),
-             QCryptographicHash::hash("the result of an earlier run", QCryptographicHash::Sha256));
+    QCOMPARE(digestOf(disk + QStringLiteral("/noisy.avi")), earlier);
 }
 
 void TestSafeResults::failedAttemptKeepsTheEarlierResult() {

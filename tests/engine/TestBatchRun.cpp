@@ -1,5 +1,7 @@
 #include "engine/BatchRun.h"
+#include "engine/StampTextResolver.h"
 #include "platform/EncoderLocator.h"
+#include "platform/MediaInspector.h"
 #include "support/EncoderFixtures.h"
 #include "support/ScriptedObserver.h"
 
@@ -9,8 +11,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 using namespace orvelle;
 using namespace std::chrono_literals;
@@ -53,6 +58,11 @@ private Q_SLOTS:
     void missingEncoderIsSaidOnce();
     void stopBeforeTheEncoderStartsStampsNothingMore();
     void eachFileIsToldWhereItStands();
+    void longResultNameIsRefusedBeforeEncoding();
+    void stampLongerThanOneArgument();
+    void overdueInspectionFailsTheFileAndTheRunGoesOn();
+    void patternThatCannotBeDrawnIsRefusedBeforeTheRun();
+    void patternThatCannotBeHadFailsThatFileAlone();
 
 private:
     QString clip(const QString& name, const QString& source = QStringLiteral("color=c=black"));
@@ -381,6 +391,114 @@ void TestBatchRun::eachFileIsToldWhereItStands() {
     QVERIFY(std::is_sorted(host.fractions.begin(), host.fractions.end()));
     QCOMPARE(host.fractions.last(), 1.0);
     QCOMPARE(host.secondsLeft.last(), 0.0);
+}
+
+void TestBatchRun::longResultNameIsRefusedBeforeEncoding() {
+    // 250 bytes fit; with "_Stamped" the result's name does not.
+    const QString name = QString(246, QLatin1Char('n')) + QStringLiteral(".mp4");
+    const QString source = clip(name);
+    test::ScriptedObserver host({source});
+    host.options = boxOptions(QStringLiteral("Lower-right"), colorValue(255, 255, 255));
+    BatchRun run(host, host.bar, host.reporter);
+    const BatchResult result = host.runToEnd(run, 60s);
+    QCOMPARE(result.failures.size(), 1);
+    QVERIFY2(result.failures[0].reason.contains(QStringLiteral("is 258 bytes long; the file "
+                                                               "system allows 255")),
+             qPrintable(result.failures[0].reason));
+    // Refused before the encoder: no command was given, nothing was written.
+    QVERIFY(host.commands.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+void TestBatchRun::stampLongerThanOneArgument() {
+    // Escaped, 50,000 colons are 150,000 bytes: more than one argument may hold.
+    const QString source = clip(QStringLiteral("long.mp4"));
+    test::ScriptedObserver host({source});
+    host.options = boxOptions(QStringLiteral("Upper-left"), colorValue(255, 255, 255));
+    host.options.FontSize = 8;
+    host.options.StampText = QString(50000, QLatin1Char(':'));
+    BatchRun run(host, host.bar, host.reporter);
+    const BatchResult result = host.runToEnd(run, 60s);
+    QVERIFY2(result.allStamped(),
+             qPrintable(result.failures.isEmpty() ? QString() : result.failures[0].reason));
+    QVERIFY(host.commands.first().contains(QStringLiteral("-filter_script:0")));
+    const QString output = m_dir->filePath(QStringLiteral("long_Stamped.mp4"));
+    QCOMPARE(test::frameCount(output), kFrames);
+    // The black picture shows the stamp along its top and nothing further down.
+    const QByteArray frame = test::decodeFrame(output);
+    QVERIFY(test::channelMean(frame, kSize, QRect(0, 0, kSize.width(), 8), kGreen) > 60);
+    QVERIFY(test::channelMean(frame, kSize, kBottomRight, kGreen) < 30);
+}
+
+void TestBatchRun::overdueInspectionFailsTheFileAndTheRunGoesOn() {
+    const QString hung = clip(QStringLiteral("hung.mp4"));
+    const QString good = clip(QStringLiteral("fine.mp4"));
+    test::ScriptedObserver host({hung, good});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    BatchRun run(host, host.bar, host.reporter);
+    // The first source never answers, as on a network folder that stopped answering.
+    const auto held = std::make_shared<std::atomic<bool>>(true);
+    run.setInspector(
+        [held, hung](const QString& path) {
+            while (path == hung && *held)
+                QThread::msleep(5);
+            return InspectMedia(path);
+        },
+        300ms);
+    const BatchResult result = host.runToEnd(run, 60s);
+    QVERIFY(*held);
+    QCOMPARE(result.stamped, 1);
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].source, hung);
+    QCOMPARE(result.failures[0].reason, QStringLiteral("it did not answer within 0.3 s"));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("hung_Stamped.mp4"))));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("fine_Stamped.mp4"))));
+    *held = false;
+}
+
+void TestBatchRun::patternThatCannotBeDrawnIsRefusedBeforeTheRun() {
+    const QString source = clip(QStringLiteral("f.mp4"));
+    test::ScriptedObserver host({source});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    host.options.StampKind = kPatternKind;
+    host.options.StampText = QStringLiteral("CAM {camera}");
+    // A missing folder too: the pattern is what is said, once.
+    host.options.SaveToFolder = true;
+    host.options.OutputFolder = m_dir->filePath(QStringLiteral("no such folder"));
+    QVERIFY(!host.run().ran);
+    QCOMPARE(host.messages.size(), 1);
+    QVERIFY2(host.messages[0].startsWith(
+                 QStringLiteral("The pattern cannot be drawn: {camera} is no field")),
+             qPrintable(host.messages[0]));
+    QVERIFY(host.busyChanges.isEmpty());
+    QVERIFY(host.fileEvents.isEmpty());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("f.mp4")});
+}
+
+void TestBatchRun::patternThatCannotBeHadFailsThatFileAlone() {
+    const QString unknown = clip(QStringLiteral("unknown.mp4"));
+    const QString known = clip(QStringLiteral("known.mp4"));
+    test::ScriptedObserver host({unknown, known});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    host.options.StampKind = kPatternKind;
+    host.options.StampText = QStringLiteral("{stem} {duration}");
+    BatchRun run(host, host.bar, host.reporter);
+    // The first source's container does not tell its length, as some raw streams do not.
+    run.setInspector([unknown](const QString& path) {
+        MediaFacts facts = InspectMedia(path);
+        if (path == unknown)
+            facts.durationSeconds.reset();
+        return facts;
+    });
+    const BatchResult result = host.runToEnd(run, 60s);
+    QCOMPARE(result.stamped, 1);
+    QCOMPARE(result.failures.size(), 1);
+    QCOMPARE(result.failures[0].source, unknown);
+    QCOMPARE(result.failures[0].reason,
+             QStringLiteral("The length of %1 is not known.").arg(unknown));
+    QVERIFY(host.reporter.reports.isEmpty());
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("unknown_Stamped.mp4"))));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("known_Stamped.mp4"))));
 }
 
 QTEST_GUILESS_MAIN(TestBatchRun)

@@ -25,6 +25,7 @@ namespace {
 constexpr int kRunningTime = 16;
 constexpr int kRunningDateAndTime = 17;
 constexpr int kElapsedTime = 18;
+constexpr int kPattern = 19;
 
 // The clock's reading at a frame: whole milliseconds since the first frame, counted from the
 // frame's exact timestamp (pts * num / den seconds) with a microsecond's allowance.
@@ -36,6 +37,30 @@ qint64 elapsedMsAt(qint64 pts, qint64 num, qint64 den) {
 
 QDateTime berlin(int year, int month, int day, int hour, int minute, int second, int ms) {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
+}
+
+// What a pattern must show, written by the locale from the moment the frame was recorded:
+// fields replaced one by one, then the doubled braces.
+QString patternText(const QString& pattern, const QLocale& locale, const QDateTime& moment,
+                    qint64 elapsedMs, int frame) {
+    static const QRegularExpression field(
+        QStringLiteral("\\{(recorded|elapsed|frame)(?::([^}]*))?\\}"));
+    QString text;
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch& match : field.globalMatch(pattern)) {
+        text += pattern.mid(at, match.capturedStart() - at);
+        const QString name = match.captured(1);
+        if (name == QStringLiteral("recorded"))
+            text += locale.toString(moment, match.captured(2));
+        else if (name == QStringLiteral("elapsed"))
+            text += QTime(0, 0).addMSecs(int(elapsedMs)).toString(match.captured(2));
+        else
+            text += QString::number(frame);
+        at = match.capturedEnd();
+    }
+    text += pattern.mid(at);
+    return text.replace(QStringLiteral("{{"), QStringLiteral("{"))
+        .replace(QStringLiteral("}}"), QStringLiteral("}"));
 }
 
 } // namespace
@@ -85,7 +110,7 @@ StampOptions TestClockStamp::options(int kind, bool milliseconds) const {
 }
 
 StampRunConstants TestClockStamp::constants(const StampOptions& options) const {
-    return {test::encoderPath(), PlacementText(options.Position),
+    return {test::encoderPath(), PlacementText(options.Position, StampLineCount(options.StampText)),
             EscapeFontFile(FontFileFor(options.FontName)), options.FontSize};
 }
 
@@ -135,37 +160,67 @@ void TestClockStamp::framesShowTheClock_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("milliseconds");
     QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("pattern");   // for the pattern kind
+    QTest::addColumn<qint64>("correction"); // seconds added to the recording's start
 
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QLocale german(QLocale::German, QLocale::Germany);
     QTest::newRow("creation_time tag, noon on a 12-hour clock")
         << "mp4"
-        << "25" << 40 << "2021-08-31T09:59:59Z" << QDateTime() << kRunningTime << false << us;
+        << "25" << 40 << "2021-08-31T09:59:59Z" << QDateTime() << kRunningTime << false << us
+        << QString() << qint64(0);
     QTest::newRow("modified less duration, 24-hour clock")
         << "y4m"
-        << "25" << 40 << "" << berlin(2021, 8, 31, 14, 6, 0, 600) << kRunningTime << false
-        << german;
+        << "25" << 40 << "" << berlin(2021, 8, 31, 14, 6, 0, 600) << kRunningTime << false << german
+        << QString() << qint64(0);
     QTest::newRow("crossing midnight, the date changes")
         << "y4m"
         << "25" << 40 << "" << berlin(2021, 9, 1, 0, 0, 0, 800) << kRunningDateAndTime << false
-        << us;
+        << us << QString() << qint64(0);
     QTest::newRow("milliseconds into the new year")
         << "y4m"
         << "25" << 20 << "" << berlin(2022, 1, 1, 0, 0, 0, 500) << kRunningDateAndTime << true
-        << german;
+        << german << QString() << qint64(0);
     QTest::newRow("30000/1001 frames a second, milliseconds")
         << "y4m"
         << "30000/1001" << 40 << "" << berlin(2021, 8, 31, 13, 0, 0, 0) << kRunningTime << true
-        << us;
+        << us << QString() << qint64(0);
     QTest::newRow("30000/1001 frames a second, elapsed time")
         << "y4m"
         << "30000/1001" << 40 << "" << berlin(2021, 8, 31, 13, 0, 0, 0) << kElapsedTime << true
-        << german;
+        << german << QString() << qint64(0);
     QTest::newRow("summer time ends: 02:59:59, then 02:00:00")
         << "y4m"
         << "25" << 40 << ""
         << QDateTime(QDate(2021, 10, 31), QTime(1, 0, 0, 900), Qt::UTC).toLocalTime()
-        << kRunningTime << false << german;
+        << kRunningTime << false << german << QString() << qint64(0);
+    // Patterns: literal text around formatted fields, month names and AM/PM, braces.
+    QTest::newRow("pattern across midnight, literal text and month names")
+        << "y4m"
+        << "25" << 40 << "" << berlin(2021, 9, 1, 0, 0, 0, 800) << kPattern << false << us
+        << QStringLiteral("CAM 2 \u00b7 {recorded:dddd d MMMM yyyy h:mm:ss AP} {{ok}}")
+        << qint64(0);
+    QTest::newRow("pattern across noon, AM/PM and milliseconds, two lines")
+        << "y4m"
+        << "25" << 12 << "" << berlin(2021, 8, 31, 12, 0, 0, 200) << kPattern << false << us
+        << QStringLiteral("{recorded:hh:mm:ss.zzz ap}\n{elapsed:mm:ss.zzz}") << qint64(0);
+    QTest::newRow("pattern while summer time ends, German month names")
+        << "y4m"
+        << "25" << 24 << ""
+        << QDateTime(QDate(2021, 10, 31), QTime(1, 0, 0, 500), Qt::UTC).toLocalTime() << kPattern
+        << false << german << QStringLiteral("{recorded:dd. MMM yyyy HH:mm:ss}") << qint64(0);
+    QTest::newRow("pattern with a clock an hour and a day ahead")
+        << "mp4"
+        << "25" << 40 << "2021-08-31T22:59:59Z" << QDateTime() << kPattern << false << german
+        << QStringLiteral("{recorded:yyyy-MM-dd HH:mm:ss}") << qint64(-(24 + 1) * 3600);
+    QTest::newRow("pattern with the frame number")
+        << "y4m"
+        << "25" << 6 << "" << berlin(2021, 8, 31, 12, 0, 0, 0) << kPattern << false << german
+        << QStringLiteral("#{frame} {recorded:HH:mm:ss.zzz}") << qint64(0);
+    QTest::newRow("running time with a clock correction")
+        << "mp4"
+        << "25" << 40 << "2021-08-31T09:59:59Z" << QDateTime() << kRunningTime << false << us
+        << QString() << qint64(3 * 3600);
 }
 
 void TestClockStamp::framesShowTheClock() {
@@ -177,6 +232,8 @@ void TestClockStamp::framesShowTheClock() {
     QFETCH(int, kind);
     QFETCH(bool, milliseconds);
     QFETCH(QLocale, locale);
+    QFETCH(QString, pattern);
+    QFETCH(qint64, correction);
 
     QString name = QString::fromLatin1(QTest::currentDataTag());
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
@@ -206,19 +263,24 @@ void TestClockStamp::framesShowTheClock() {
             Qt::ISODateWithMs);
         QVERIFY(start.isValid());
     }
+    start = start.addSecs(correction);
 
-    const StampOptions chosen = options(kind, milliseconds);
+    StampOptions chosen = options(kind, milliseconds);
+    chosen.StampText = pattern;
+    chosen.ClockCorrectionSeconds = correction;
     const test::FrameHashes result = stamped(source, chosen, locale);
     QCOMPARE(result.md5.size(), frames);
 
     // Frames that must show the same text are drawn together.
-    const ClockFace face = *clockFaceOf(kind);
     QHash<QString, QList<int>> framesOfText;
     QStringList texts;
     for (int k = 0; k < frames; ++k) {
         const qint64 elapsed = elapsedMsAt(result.pts[k], result.timeBaseNum, result.timeBaseDen);
-        const QString text = test::localeClockText(face, milliseconds, locale,
-                                                   start.addMSecs(elapsed).toLocalTime(), elapsed);
+        const QDateTime moment = start.addMSecs(elapsed).toLocalTime();
+        const QString text =
+            kind == kPattern
+                ? patternText(pattern, locale, moment, elapsed, k)
+                : test::localeClockText(*clockFaceOf(kind), milliseconds, locale, moment, elapsed);
         if (!framesOfText.contains(text))
             texts.append(text);
         framesOfText[text].append(k);

@@ -13,6 +13,7 @@ private Q_SLOTS:
     void initTestCase();
     void reasonOfARealFailure_data();
     void reasonOfARealFailure();
+    void repeatedMessageNoteIsNoReason();
 
 private:
     QTemporaryDir m_dir;
@@ -61,6 +62,17 @@ void TestEncoderMessages::reasonOfARealFailure() {
                      nullptr, &errors);
     QCOMPARE(EncoderErrorLine(errors), reason);
     QCOMPARE(EncoderLineAbout(errors, m_dir.filePath(output)), aboutOutput ? reason : QString());
+}
+
+void TestEncoderMessages::repeatedMessageNoteIsNoReason() {
+    // As the encoder ends on damaged frame data: the line that says what went wrong, then
+    // its note that it said so more than once, then its generic close.
+    const QByteArray errors = "[h264 @ 0x55d0c0a3c2c0] Invalid NAL unit size (1187 > 412).\n"
+                              "[h264 @ 0x55d0c0a3c2c0] Error splitting the input into NAL units.\n"
+                              "    Last message repeated 1 times\n"
+                              "Conversion failed!\n";
+    QCOMPARE(EncoderErrorLine(errors),
+             QStringLiteral("h264: Error splitting the input into NAL units."));
 }
 
 QTEST_GUILESS_MAIN(TestEncoderMessages)

@@ -44,7 +44,7 @@ QByteArray TestFilterEscaping::renderOurs(const QString& text, const QString& fo
     options.FontColor = 0xFFFFFF;
     const StampRunConstants run{QString(), QString(), EscapeFontFile(fontFile), 20};
     return test::decodeFrame(
-        m_clip, StampFilter(run, options, {{EscapeStampText(text), {}}}, QStringLiteral("25")));
+        m_clip, StampFilter(run, options, {{EscapeStampText(text), {}, {}}}, QStringLiteral("25")));
 }
 
 QByteArray TestFilterEscaping::renderReference(const QString& text, const QString& fontFile) {

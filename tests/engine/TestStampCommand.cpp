@@ -20,48 +20,44 @@ private Q_SLOTS:
     void placement();
     void colorToHex_data();
     void colorToHex();
-    void mp4Test_data();
-    void mp4Test();
     void outputPath_data();
     void outputPath();
     void outputNeverNamesTheSourceWrittenAnotherWay_data();
     void outputNeverNamesTheSourceWrittenAnotherWay();
-    void fourForms_data();
-    void fourForms();
+    void twoForms_data();
+    void twoForms();
     void argumentsStandAsBuilt();
+    void longFilterGoesIntoAScript();
     void escapingOfTheReadableExample();
 };
 
 void TestStampCommand::placement_data() {
     QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("lines");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Upper-left") << "Upper-left"
-                                << "";
-    QTest::newRow("Upper-right") << "Upper-right"
-                                 << ":x=(w-tw)";
-    QTest::newRow("Lower-left") << "Lower-left"
-                                << ":y=h-(1*lh)";
-    QTest::newRow("Lower-right") << "Lower-right"
-                                 << ":x=(w-tw): y=h-(1*lh)";
-    QTest::newRow("Center-top") << "Center-top"
-                                << ":x=(w-tw)/2";
-    QTest::newRow("Center-left") << "Center-left"
-                                 << ":y=h/2-(1*lh)";
-    QTest::newRow("Center-right") << "Center-right"
-                                  << ":x=(w-tw): y=h/2-(1*lh)";
-    QTest::newRow("Center-bottom") << "Center-bottom"
-                                   << ":x=(w-tw)/2: y=h-(1*lh)";
-    QTest::newRow("Center") << "Center"
-                            << ":x=(w-tw)/2: y=h/2-(1*lh)";
-    QTest::newRow("other letter case") << "lower-right"
-                                       << "";
-    QTest::newRow("empty") << ""
-                           << "";
+    QTest::newRow("Upper-left") << "Upper-left" << 1 << "";
+    QTest::newRow("Upper-right") << "Upper-right" << 1 << ":x=max(0\\,w-tw)";
+    QTest::newRow("Lower-left") << "Lower-left" << 1 << ":y=max(0\\,h-1*lh)";
+    QTest::newRow("Lower-right") << "Lower-right" << 1 << ":x=max(0\\,w-tw):y=max(0\\,h-1*lh)";
+    QTest::newRow("Center-top") << "Center-top" << 1 << ":x=max(0\\,(w-tw)/2)";
+    QTest::newRow("Center-left") << "Center-left" << 1 << ":y=max(0\\,h/2-2*lh/2)";
+    QTest::newRow("Center-right") << "Center-right" << 1
+                                  << ":x=max(0\\,w-tw):y=max(0\\,h/2-2*lh/2)";
+    QTest::newRow("Center-bottom")
+        << "Center-bottom" << 1 << ":x=max(0\\,(w-tw)/2):y=max(0\\,h-1*lh)";
+    QTest::newRow("Center") << "Center" << 1 << ":x=max(0\\,(w-tw)/2):y=max(0\\,h/2-2*lh/2)";
+    // A block of lines keeps its last line's foot on the bottom edge, its middle where one
+    // line's is.
+    QTest::newRow("three lines, bottom") << "Lower-left" << 3 << ":y=max(0\\,h-3*lh)";
+    QTest::newRow("three lines, middle") << "Center-left" << 3 << ":y=max(0\\,h/2-4*lh/2)";
+    QTest::newRow("other letter case") << "lower-right" << 1 << "";
+    QTest::newRow("empty") << "" << 1 << "";
 }
 
 void TestStampCommand::placement() {
     QFETCH(QString, position);
-    QTEST(PlacementText(position), "expected");
+    QFETCH(int, lines);
+    QTEST(PlacementText(position, lines), "expected");
 }
 
 void TestStampCommand::colorToHex_data() {
@@ -78,22 +74,6 @@ void TestStampCommand::colorToHex_data() {
 void TestStampCommand::colorToHex() {
     QFETCH(quint32, color);
     QTEST(ColorToHex(color), "expected");
-}
-
-void TestStampCommand::mp4Test_data() {
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<bool>("mp4");
-    QTest::newRow("upper") << "D:\\v\\Clip.MP4" << true;
-    QTest::newRow("lower") << "/v/clip.mp4" << true;
-    QTest::newRow("mov") << "D:\\v\\clip.mov" << false;
-    QTest::newRow("double extension") << "D:\\v\\clip.mp4.avi" << false;
-    QTest::newRow("none") << "D:\\v\\clip" << false;
-    QTest::newRow("whole path mp4") << "mp4" << true;
-}
-
-void TestStampCommand::mp4Test() {
-    QFETCH(QString, source);
-    QTEST(IsMp4Source(source), "mp4");
 }
 
 void TestStampCommand::outputPath_data() {
@@ -156,34 +136,55 @@ void TestStampCommand::outputNeverNamesTheSourceWrittenAnotherWay() {
     QVERIFY2(output.endsWith(QStringLiteral("clip_Stamped.mp4")), qPrintable(output));
 }
 
-void TestStampCommand::fourForms_data() {
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<int>("background");
-    QTest::addColumn<QString>("expected");
-    const QString start = QStringLiteral("/usr/bin/ffmpeg -nostdin -loglevel error -y -i ");
-    const QString filter = QStringLiteral(
-        "'yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:x=(w-tw): "
-        "y=h-(1*lh):fontsize=24:fontcolor=0xFFFFFF");
-    const QString box = QStringLiteral(":boxcolor=0x000000@1:box=1");
-    const QString timing = QStringLiteral("' -fps_mode passthrough ");
-    QTest::newRow("mp4 transparent")
-        << "/v/clip.mp4" << 1
-        << start + QStringLiteral("/v/clip.mp4 -crf 23 -vf ") + filter + timing +
-               QStringLiteral("-preset ultrafast /v/clip_Stamped.mp4");
-    QTest::newRow("mp4 box") << "/v/clip.mp4" << 2
-                             << start + QStringLiteral("/v/clip.mp4 -crf 23 -vf ") + filter + box +
-                                    timing +
-                                    QStringLiteral("-preset ultrafast /v/clip_Stamped.mp4");
-    QTest::newRow("other transparent") << "/v/clip.avi" << 1
-                                       << start + QStringLiteral("/v/clip.avi -vf ") + filter +
-                                              timing + QStringLiteral("-q:v 1 /v/clip_Stamped.avi");
-    QTest::newRow("other box") << "/v/clip.avi" << 2
-                               << start + QStringLiteral("/v/clip.avi -vf ") + filter + box +
-                                      timing + QStringLiteral("-q:v 1 /v/clip_Stamped.avi");
+namespace {
+
+// A source with its stamped video first, one audio stream copied and one converted.
+StampTarget targetFor(const QString& output, const QString& container, bool padToEven) {
+    StampTarget target;
+    target.output = output;
+    target.container = container;
+    target.padToEven = padToEven;
+    target.video = {QStringLiteral("h264"),
+                    QStringLiteral("libx264"),
+                    {QStringLiteral("-crf"), QStringLiteral("20")}};
+    PlannedStream video;
+    video.action = PlannedStream::Stamp;
+    video.kind = StreamFacts::Video;
+    PlannedStream copied;
+    copied.source = 1;
+    copied.kind = StreamFacts::Audio;
+    PlannedStream converted = copied;
+    converted.source = 2;
+    converted.action = PlannedStream::Convert;
+    converted.encoder = QStringLiteral("aac");
+    converted.encoderOptions = {QStringLiteral("-b"), QStringLiteral("256k")};
+    PlannedStream dropped = copied;
+    dropped.source = 3;
+    dropped.action = PlannedStream::LeaveOut;
+    target.streams.streams = {video, copied, converted, dropped};
+    return target;
 }
 
-void TestStampCommand::fourForms() {
-    QFETCH(QString, source);
+} // namespace
+
+void TestStampCommand::twoForms_data() {
+    QTest::addColumn<int>("background");
+    QTest::addColumn<QString>("expected");
+    const QString start = QStringLiteral("/usr/bin/ffmpeg -nostdin -loglevel error -y -i "
+                                         "/v/clip.mp4 -map 0:0 -map 0:1 -map 0:2 -map_metadata 0 "
+                                         "-map_chapters 0 -c copy -filter:0 ");
+    const QString filter =
+        QStringLiteral("'yadif=deint=interlaced,drawtext=fontfile=/f/Arial.ttf:text=Hello:rate=25:"
+                       "x=max(0\\,w-tw):y=max(0\\,h-1*lh):fontsize=24:fontcolor=0xFFFFFF");
+    const QString box = QStringLiteral(":boxcolor=0x000000@1:box=1");
+    const QString end = QStringLiteral(
+        "' -c:0 libx264 -crf:0 20 -fps_mode:0 passthrough -c:2 aac -b:2 256k -metadata "
+        "'encoding_tool=Orvelle result' -f mp4 /v/clip_Stamped.mp4");
+    QTest::newRow("transparent") << 1 << start + filter + end;
+    QTest::newRow("box") << 2 << start + filter + box + end;
+}
+
+void TestStampCommand::twoForms() {
     QFETCH(int, background);
     StampOptions options;
     options.BackgroundType = background;
@@ -192,9 +193,11 @@ void TestStampCommand::fourForms() {
     const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"),
                                 PlacementText(QStringLiteral("Lower-right")),
                                 EscapeFontFile(QStringLiteral("/f/Arial.ttf")), 24};
-    const ProcessCommand command =
-        BuildStampCommand(run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}}},
-                          QStringLiteral("25"), {OutputPathFor(source, false, {}), {}, false});
+    const QString source = QStringLiteral("/v/clip.mp4");
+    const ProcessCommand command = BuildStampCommand(
+        run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}, {}}},
+        QStringLiteral("25"),
+        targetFor(OutputPathFor(source, false, {}), QStringLiteral("mp4"), false));
     QTEST(ShellCommandLine(command), "expected");
 }
 
@@ -203,16 +206,41 @@ void TestStampCommand::argumentsStandAsBuilt() {
     const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"), QString(),
                                 EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
     const QString source = QStringLiteral("/v/-odd \"name\".mp4");
-    const ProcessCommand command = BuildStampCommand(
-        run, source, options, {{EscapeStampText(QStringLiteral("x")), {}}}, QStringLiteral("25"),
-        {QStringLiteral("/o/out"), QStringLiteral("matroska"), true});
+    const ProcessCommand command =
+        BuildStampCommand(run, source, options, {{EscapeStampText(QStringLiteral("x")), {}, {}}},
+                          QStringLiteral("25"),
+                          targetFor(QStringLiteral("/o/out"), QStringLiteral("matroska"), true));
     QCOMPARE(command.program, QStringLiteral("/usr/bin/ffmpeg"));
     QCOMPARE(command.arguments.mid(4, 2), (QStringList{QStringLiteral("-i"), source}));
-    QVERIFY(command.arguments.at(9).contains(QStringLiteral(":rate=25:fontsize=24")));
-    QVERIFY(command.arguments.at(9).endsWith(QStringLiteral(",pad=ceil(iw/2)*2:ceil(ih/2)*2")));
+    const qsizetype filter = command.arguments.indexOf(QStringLiteral("-filter:0")) + 1;
+    QVERIFY(filter > 0);
+    QVERIFY(command.arguments.at(filter).contains(QStringLiteral(":rate=25:fontsize=24")));
+    QVERIFY(
+        command.arguments.at(filter).endsWith(QStringLiteral(",pad=ceil(iw/2)*2:ceil(ih/2)*2")));
+    QVERIFY(!command.arguments.contains(QStringLiteral("-movflags")));
     QCOMPARE(
         command.arguments.mid(command.arguments.size() - 3),
         (QStringList{QStringLiteral("-f"), QStringLiteral("matroska"), QStringLiteral("/o/out")}));
+}
+
+void TestStampCommand::longFilterGoesIntoAScript() {
+    StampOptions options;
+    const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"), QString(),
+                                EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
+    StampTarget target = targetFor(QStringLiteral("/o/out.mkv"), QStringLiteral("matroska"), false);
+    target.filterScript = QStringLiteral("/tmp/x/stamp.filter");
+    const ProcessCommand command =
+        BuildStampCommand(run, QStringLiteral("/v/a.mkv"), options,
+                          {{EscapeStampText(QString(50000, QLatin1Char(':'))), {}, {}}},
+                          QStringLiteral("25"), target);
+    QVERIFY(NeedsFilterScript(
+        StampFilter(run, options, {{EscapeStampText(QString(50000, QLatin1Char(':'))), {}, {}}},
+                    QStringLiteral("25"))));
+    const qsizetype at = command.arguments.indexOf(QStringLiteral("-filter_script:0"));
+    QVERIFY(at > 0);
+    QCOMPARE(command.arguments.at(at + 1), target.filterScript);
+    for (const QString& argument : command.arguments)
+        QVERIFY(argument.size() < 1000);
 }
 
 void TestStampCommand::escapingOfTheReadableExample() {

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void ownText();
     void kindOutOfRangeChangesNothing();
     void midnightHasATime();
+    void theEpochIsATime();
     void localeWithSpacesInDates();
     void runningKindsShowTheFirstFrame_data();
     void runningKindsShowTheFirstFrame();
@@ -117,8 +118,25 @@ void TestStampTextResolver::kindOutOfRangeChangesNothing() {
     test::RecordingErrorReporter reporter;
     QCOMPARE(StampCombo(-1, false, QStringLiteral("mine"), true, m_clip, reporter),
              QStringLiteral("mine"));
-    QCOMPARE(StampCombo(19, false, QStringLiteral("mine"), true, m_clip, reporter),
+    QCOMPARE(StampCombo(20, false, QStringLiteral("mine"), true, m_clip, reporter),
              QStringLiteral("mine"));
+    // A pattern stays in the box as typed; the preview and the run draw it resolved.
+    QCOMPARE(StampCombo(19, false, QStringLiteral("{stem}"), true, m_clip, reporter),
+             QStringLiteral("{stem}"));
+}
+
+void TestStampTextResolver::theEpochIsATime() {
+    // Modified at exactly 1970-01-01T00:00:00Z: one in the morning in Berlin, no failure.
+    const QString path = m_dir.filePath(QStringLiteral("epoch.mp4"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(0, Qt::UTC),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    test::RecordingErrorReporter reporter;
+    QCOMPARE(StampCombo(14, false, {}, false, path, reporter, m_now, m_us),
+             QStringLiteral("1:00:00 1/1/1970"));
+    QVERIFY(reporter.reports.isEmpty());
 }
 
 void TestStampTextResolver::midnightHasATime() {

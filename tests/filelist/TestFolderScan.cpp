@@ -26,8 +26,10 @@ private Q_SLOTS:
     void init();
     void orderAndFileRules_data();
     void orderAndFileRules();
+    void namesInPeoplesOrder();
     void linkLoopEnds();
-    void keepAliveEndsTheScan();
+    void keepGoingEndsTheScan();
+    void aLargeFolderIsLeftMidway();
     void folderWithoutPermissionIsSkipped();
     void oddCharacters_data();
     void oddCharacters();
@@ -55,16 +57,16 @@ void TestFolderScan::touch(const QString& relative) {
 
 QStringList TestFolderScan::scan(const QString& extension, const QString& folder) {
     QStringList found;
-    int keepAlives = 0;
+    int asked = 0;
     ScanFolderForFiles(
         folder.isEmpty() ? m_dir->path() : folder, extension,
         [&](const QStringList& batch) { found += batch; },
         [&] {
-            ++keepAlives;
+            ++asked;
             return true;
         });
-    if (keepAlives == 0)
-        qWarning("the scan never let the window handle events");
+    if (asked == 0)
+        qWarning("the scan never asked whether to go on");
     return found;
 }
 
@@ -90,6 +92,24 @@ void TestFolderScan::orderAndFileRules() {
     QCOMPARE(scan(extension), expected);
 }
 
+void TestFolderScan::namesInPeoplesOrder() {
+    const QTemporaryDir dir;
+    const QStringList made = names({"clip_10.mov", "clip_2.mov", "Clip_3.mov", "clip_1.mov",
+                                    "day 10/a.mov", "day 9/a.mov", "Day 11/a.mov"});
+    for (const QString& name : made) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QStringList expected = names({"clip_1.mov", "clip_2.mov", "Clip_3.mov", "clip_10.mov",
+                                  "day 9/a.mov", "day 10/a.mov", "Day 11/a.mov"});
+    for (QString& path : expected)
+        path = dir.path() + QLatin1Char('/') + path;
+    QCOMPARE(scan(QStringLiteral("mov"), dir.path()), expected);
+    QCOMPARE(ListFilesInFolder(dir.path(), QStringLiteral("*")),
+             names({"clip_1.mov", "clip_2.mov", "Clip_3.mov", "clip_10.mov"}));
+}
+
 void TestFolderScan::linkLoopEnds() {
     QVERIFY(QFile::link(m_dir->path(), m_dir->filePath(QStringLiteral("sub1/deep/back-to-top"))));
     QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("sub1")),
@@ -99,7 +119,7 @@ void TestFolderScan::linkLoopEnds() {
     QCOMPARE(scan(QStringLiteral("mp4")).size(), 6);
 }
 
-void TestFolderScan::keepAliveEndsTheScan() {
+void TestFolderScan::keepGoingEndsTheScan() {
     // The top folder is read, then the scan ends before its subfolders.
     QStringList found;
     int asked = 0;
@@ -112,6 +132,23 @@ void TestFolderScan::keepAliveEndsTheScan() {
     QCOMPARE(asked, 1);
     QCOMPARE(found, (QStringList{m_dir->filePath(QStringLiteral("a.mp4")),
                                  m_dir->filePath(QStringLiteral("b.MP4"))}));
+}
+
+void TestFolderScan::aLargeFolderIsLeftMidway() {
+    // A folder too large to be read before whoever waits wants the scan to end.
+    for (int i = 0; i < 10000; ++i)
+        touch(QStringLiteral("large/%1.mp4").arg(i));
+    QStringList found;
+    int asked = 0;
+    ScanFolderForFiles(
+        m_dir->filePath(QStringLiteral("large")), QStringLiteral("mp4"),
+        [&](const QStringList& batch) { found += batch; },
+        [&] {
+            ++asked;
+            return false;
+        });
+    QCOMPARE(asked, 1);
+    QVERIFY(found.isEmpty());
 }
 
 void TestFolderScan::folderWithoutPermissionIsSkipped() {

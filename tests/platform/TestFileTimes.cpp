@@ -7,6 +7,9 @@
 
 #include <ctime>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace orvelle;
 
 class TestFileTimes : public QObject {
@@ -16,6 +19,8 @@ private Q_SLOTS:
     void timesAsSet_data();
     void timesAsSet();
     void createdIsTheBirthTime();
+    void timesAtTheEdges_data();
+    void timesAtTheEdges();
     void missingFile();
 
 private:
@@ -89,4 +94,27 @@ void TestFileTimes::missingFile() {
 }
 
 QTEST_GUILESS_MAIN(TestFileTimes)
+void TestFileTimes::timesAtTheEdges_data() {
+    QTest::addColumn<qint64>("seconds");
+    // The epoch itself, the first second past a signed 32-bit count, and a far future.
+    QTest::newRow("1970-01-01T00:00:00Z") << qint64(0);
+    QTest::newRow("2038-01-19T03:14:08Z") << qint64(2147483648);
+    QTest::newRow("2200-01-01T00:00:00Z") << qint64(7258118400);
+}
+
+void TestFileTimes::timesAtTheEdges() {
+    QFETCH(qint64, seconds);
+    const QString path = makeFile(QStringLiteral("edge.mp4"));
+    const timespec times[2] = {{time_t(seconds), 0}, {time_t(seconds), 0}};
+    QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    const QDateTime expected = QDateTime::fromSecsSinceEpoch(seconds);
+    const std::optional<QDateTime> modified = GetFileDateModified(path);
+    QVERIFY(modified);
+    QCOMPARE(modified->toSecsSinceEpoch(), seconds);
+    QCOMPARE(*modified, expected);
+    QCOMPARE(GetFileDateAccessed(path)->toSecsSinceEpoch(), seconds);
+    // The running clocks' fallback reads the same time, to the millisecond.
+    QCOMPARE(preciseFileTimes(path)->modified.toMSecsSinceEpoch(), seconds * 1000);
+}
+
 #include "TestFileTimes.moc"

@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace orvelle;
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void unopenableFiles_data();
     void unopenableFiles();
     void twoThreadsAtOnce();
+    void specialFilesAreRefusedUnopened_data();
+    void specialFilesAreRefusedUnopened();
 
 private:
     QTemporaryDir m_dir;
@@ -136,6 +139,25 @@ void TestMediaInspector::unopenableFiles() {
     QVERIFY(!facts.opened());
     QCOMPARE(facts.error, path + QStringLiteral(": ") + reason);
     QVERIFY(facts.description.isEmpty());
+    QVERIFY(!facts.hasVideo);
+}
+
+void TestMediaInspector::specialFilesAreRefusedUnopened_data() {
+    QTest::addColumn<QString>("path"); // empty: a FIFO of the test's own
+    QTest::newRow("FIFO") << QString();
+    QTest::newRow("character device") << "/dev/zero";
+    QTest::newRow("folder") << "/";
+}
+
+void TestMediaInspector::specialFilesAreRefusedUnopened() {
+    QFETCH(QString, path);
+    if (path.isEmpty()) {
+        path = m_dir.filePath(QStringLiteral("fifo.mp4"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    }
+    // Opening a FIFO with no writer would block here for ever.
+    const MediaFacts facts = InspectMedia(path);
+    QCOMPARE(facts.error, path + QStringLiteral(": not a regular file"));
     QVERIFY(!facts.hasVideo);
 }
 

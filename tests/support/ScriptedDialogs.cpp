@@ -17,6 +17,8 @@ bool ScriptedDialogs::askBetween(const QString&, const QString& text, const QStr
                                  const QString& second) {
     questions.append(text);
     answersOffered << first << second;
+    if (whileAsking)
+        std::exchange(whileAsking, {})();
     return std::exchange(nextFirst, false);
 }
 
@@ -47,9 +49,11 @@ QStringList ScriptedDialogs::openFiles(const QString& title, const QString& filt
 }
 
 std::optional<QString> ScriptedDialogs::askText(const QString&, const QString& prompt,
-                                                const QString& initial) {
+                                                const QString& initial,
+                                                const QStringList& offered) {
     questions.append(prompt);
     textsOffered.append(initial);
+    answerListsOffered.append(offered);
     return std::exchange(nextText, std::nullopt);
 }
 

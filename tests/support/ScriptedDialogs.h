@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace orvelle::test {
 
 // Records what would have been shown and answers as the test told it to. An answer left
@@ -29,7 +31,8 @@ public:
     QStringList openFiles(const QString& title, const QString& filter,
                           const QString& start) override;
     std::optional<QString> askText(const QString& title, const QString& prompt,
-                                   const QString& initial) override;
+                                   const QString& initial,
+                                   const QStringList& offered = {}) override;
     bool askYesNo(const QString& title, const QString& text) override;
     bool openFolder(const QString& folder) override;
 
@@ -45,15 +48,19 @@ public:
     QStringList nextFiles;
     std::optional<QString> nextText;
     bool nextYes = false;
-    QStringList fileDialogs;  // title, then filter, then start folder, per dialog
-    QStringList questions;    // every Yes/No and text question asked
-    QStringList textsOffered; // the pre-filled answer of each text question
+    QStringList fileDialogs;               // title, then filter, then start folder, per dialog
+    QStringList questions;                 // every Yes/No and text question asked
+    QStringList textsOffered;              // the pre-filled answer of each text question
+    QList<QStringList> answerListsOffered; // the answers to pick from, per text question
     QStringList foldersOpened;
     bool canOpenFolders = true;
     QStringList actionsOffered; // the extra button of each message that had one
     bool nextAction = false;    // press that extra button next time
     QStringList answersOffered; // first, then second answer, per question between two
     bool nextFirst = false;     // choose the first answer next time
+    // Runs while a question between two answers is open, as the user takes their time; a
+    // real dialog handles events meanwhile.
+    std::function<void()> whileAsking;
 };
 
 } // namespace orvelle::test

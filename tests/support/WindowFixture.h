@@ -25,6 +25,7 @@ public:
     MainWindow& reopen();
     MainWindow& window() { return *m_window; }
     SettingsStore& settings() { return *m_settings; }
+    QString settingsFile() const { return m_dir.filePath(QStringLiteral("Kestrana.ini")); }
     QString setting(const QString& key) const {
         return m_settings->ReadSetting(key, QStringLiteral("<absent>"));
     }

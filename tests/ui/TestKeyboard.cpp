@@ -43,6 +43,7 @@ const QList<std::pair<const char*, const char*>> kCaptions = {
     {"Frame8", "Time Option"},
     {"Frame9", "Save Option"},
     {"Frame10", "Stamp Text / Time / Date / Filename"},
+    {"FullSizeButton", "View at Full Size"},
 };
 
 QString captionOf(QWidget* widget) {
@@ -80,7 +81,10 @@ private Q_SLOTS:
     void mnemonicsOnEveryCaption();
     void mnemonicsAct_data();
     void mnemonicsAct();
+    void saveOptionMnemonicBesideTheSource();
     void returnPressesTheFocusedButton();
+    void returnOnTheListPreviewsThatEntry();
+    void escWhenIdleChangesNothing();
     void focusIsVisible();
     void everyControlIsNamedAndExplained();
 
@@ -132,13 +136,18 @@ void TestKeyboard::tabReachesEveryControlInOrder() {
             return QStringLiteral("background options");
         if (name == QLatin1String("Option8") || name == QLatin1String("Option9"))
             return QStringLiteral("save options");
+        if (name == QLatin1String("SizePoints") || name == QLatin1String("SizePercent"))
+            return QStringLiteral("size options");
         return name;
     };
     QStringList expected;
+    // The share of the height is no stop while the size is in points.
     for (const char* name :
-         {"Text5", "Combo6", "PushButton11", "PushButton6", "PushButton10", "Option2",
-          "PushButton5", "Combo2", "Option9", "Text1", "PushButton4", "Check1", "PushButton1",
-          "PushButton3", "PushButton7", "PushButton8", "ListView1", "FilesAtOnce", "PushButton2"})
+         {"Text5",          "Combo6",      "PushButton11", "PushButton6", "SizePoints",
+          "PushButton10",   "Option2",     "PushButton5",  "Combo2",      "Option9",
+          "Text1",          "PushButton4", "QualityBox",   "Check1",      "ClockCorrection",
+          "FullSizeButton", "PushButton1", "PushButton3",  "PushButton7", "PushButton8",
+          "ListView1",      "FilesAtOnce", "PushButton2"})
         expected.append(stop(QLatin1String(name)));
     control<QPlainTextEdit>("Text5")->setFocus();
     QStringList visited;
@@ -175,28 +184,48 @@ void TestKeyboard::mnemonicsOnEveryCaption() {
 }
 
 void TestKeyboard::mnemonicsAct_data() {
+    QTest::addColumn<QString>("before"); // the control that has the focus first
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("focused"); // where the focus goes, if it moves
     QTest::addColumn<QString>("shown");   // the message the act shows, if any
-    QTest::newRow("Alt+S starts stamping") << int(Qt::Key_S) << ""
+    QTest::newRow("Alt+S starts stamping") << "PushButton7" << int(Qt::Key_S) << ""
                                            << "No files added.";
-    QTest::newRow("Alt+H shows the help") << int(Qt::Key_H) << ""
-                                          << "The frame rate for the videos must be 25";
-    QTest::newRow("Alt+X: the stamp text") << int(Qt::Key_X) << "Text5"
+    QTest::newRow("Alt+H shows the help") << "PushButton7" << int(Qt::Key_H) << ""
+                                          << "What to stamp:";
+    QTest::newRow("Alt+X: the stamp text") << "PushButton7" << int(Qt::Key_X) << "Text5"
                                            << "";
-    QTest::newRow("Alt+D: the stamp kind") << int(Qt::Key_D) << "Combo6"
+    QTest::newRow("Alt+D: the stamp kind") << "PushButton7" << int(Qt::Key_D) << "Combo6"
                                            << "";
-    QTest::newRow("Alt+M: the location") << int(Qt::Key_M) << "Combo2"
+    // A frame's mnemonic names its caption's control, not the one last used in the frame.
+    QTest::newRow("Alt+D after Help had the focus") << "PushButton11" << int(Qt::Key_D) << "Combo6"
+                                                    << "";
+    QTest::newRow("Alt+M: the location") << "PushButton7" << int(Qt::Key_M) << "Combo2"
                                          << "";
-    QTest::newRow("Alt+U: beside the original") << int(Qt::Key_U) << "Option9"
+    QTest::newRow("Alt+U: beside the original") << "PushButton7" << int(Qt::Key_U) << "Option9"
                                                 << "";
+    QTest::newRow("Alt+R: into this folder") << "PushButton7" << int(Qt::Key_R) << "Option8"
+                                             << "";
+    QTest::newRow("Alt+O: the folder field") << "PushButton7" << int(Qt::Key_O) << "Text1"
+                                             << "";
+    QTest::newRow("Alt+O after the browse button had the focus")
+        << "PushButton4" << int(Qt::Key_O) << "Text1"
+        << "";
+    QTest::newRow("Alt+Y: the font") << "PushButton7" << int(Qt::Key_Y) << "PushButton6"
+                                     << "";
+    QTest::newRow("Alt+N: the font colour") << "PushButton7" << int(Qt::Key_N) << "PushButton10"
+                                            << "";
+    QTest::newRow("Alt+B: the chosen background") << "PushButton5" << int(Qt::Key_B) << "Option1"
+                                                  << "";
+    QTest::newRow("Alt+P: milliseconds") << "PushButton7" << int(Qt::Key_P) << "Check1"
+                                         << "";
 }
 
 void TestKeyboard::mnemonicsAct() {
+    QFETCH(QString, before);
     QFETCH(int, key);
     QFETCH(QString, focused);
     QFETCH(QString, shown);
-    control<QPushButton>("PushButton7")->setFocus();
+    m_window->findChild<QWidget*>(before)->setFocus();
     QTest::keyClick(m_window, Qt::Key(key), Qt::AltModifier);
     if (!focused.isEmpty())
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), focused);
@@ -204,6 +233,54 @@ void TestKeyboard::mnemonicsAct() {
         QTRY_COMPARE(m_fixture->dialogs.shown.size(), 1);
         QVERIFY(m_fixture->dialogs.shown[0].text.startsWith(shown));
     }
+}
+
+void TestKeyboard::saveOptionMnemonicBesideTheSource() {
+    // With the folder field off, the chosen option is what "Save Option" names.
+    control<QRadioButton>("Option9")->click();
+    control<QPushButton>("PushButton7")->setFocus();
+    QTest::keyClick(m_window, Qt::Key_O, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option9"));
+}
+
+void TestKeyboard::returnOnTheListPreviewsThatEntry() {
+    m_window->videoList().AddEntries({QStringLiteral("/v/one.mp4"), QStringLiteral("/v/two.mp4"),
+                                      QStringLiteral("/v/three.mp4")});
+    auto* list = control<QAbstractItemView>("ListView1");
+    list->setFocus();
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                            QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
+    QCOMPARE(m_window->videoList().count(), 3);
+    // Ctrl moves the current entry without selecting it; Return makes it the preview's.
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(list->currentIndex().row(), 2);
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(list->selectionModel()->selectedRows().first().row(), 0);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(list->selectionModel()->selectedRows().first().row(), 2);
+    QVERIFY(list->hasFocus());
+    QCOMPARE(m_window->videoList().count(), 3);
+    QVERIFY(m_fixture->dialogs.shown.isEmpty());
+}
+
+void TestKeyboard::escWhenIdleChangesNothing() {
+    m_window->videoList().AddEntries({QStringLiteral("/v/one.mp4"), QStringLiteral("/v/two.mp4")});
+    const QString text = control<QPlainTextEdit>("Text5")->toPlainText();
+    for (const char* name : {"Text5", "Combo6", "Text1", "ListView1", "PushButton2"}) {
+        QWidget* focused = m_window->findChild<QWidget*>(QLatin1String(name));
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QVERIFY2(m_window->isVisible(), name);
+        QCOMPARE(m_window->videoList().count(), 2);
+        QVERIFY(!m_window->batchRun().isRunning());
+    }
+    QCOMPARE(control<QPlainTextEdit>("Text5")->toPlainText(), text);
+    QCOMPARE(control<QPushButton>("PushButton2")->text(), QStringLiteral("&Start Stamping"));
+    QVERIFY(m_fixture->dialogs.shown.isEmpty());
+    QVERIFY(m_fixture->dialogs.questions.isEmpty());
 }
 
 void TestKeyboard::returnPressesTheFocusedButton() {

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -25,11 +25,13 @@ private Q_SLOTS:
     void folderPromptCancelled();
     void folderBrowserCancelledStillStoresExtension();
     void folderScanAddsTheTree();
+    void folderScanOffersVideoFilesFirst();
     void dropQueuesFilesAndFolderTrees();
     void dropOfTextIsRefused();
     void scrambleRoundTrip_data();
     void scrambleRoundTrip();
     void openWithQueuesFilesAndVideoFolders();
+    void folderScanLeavesTheWindowFree();
     void closingEndsAFolderScan();
     void desktopEntryOpensEveryVideoTheDialogOffers();
     void fileDialogOpensWhereTheUserWorks();
@@ -40,6 +42,10 @@ private Q_SLOTS:
 
 private:
     QString touch(const QString& relative);
+    // A tree under "tree" whose scan hands its files over in more than one batch; returns
+    // how many files it holds.
+    int makeTreeOfBatches(int folders);
+    static constexpr int kFilesPerFolder = 1500;
     QScopedPointer<QTemporaryDir> m_dir;
 };
 
@@ -86,7 +92,10 @@ void TestListFillers::folderPromptCancelled() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     window.addFolderClicked();
-    QCOMPARE(f.dialogs.textsOffered, QStringList{QStringLiteral("*")});
+    const QString videoFiles = QStringLiteral("Video files (mp4 avi mpg mpeg wmv mov flv)");
+    QCOMPARE(f.dialogs.textsOffered, QStringList{videoFiles});
+    QCOMPARE(f.dialogs.answerListsOffered,
+             QList<QStringList>{(QStringList{videoFiles, QStringLiteral("*")})});
     QVERIFY(f.dialogs.questions.first().startsWith(
         QStringLiteral("Enter file extension to load:\r\r(* for all files")));
     QCOMPARE(f.setting(keys::Extension), QStringLiteral("<absent>"));
@@ -114,12 +123,45 @@ void TestListFillers::folderScanAddsTheTree() {
     f.dialogs.nextText = QStringLiteral("mov");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
     window.addFolderClicked();
+    QVERIFY(window.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
     QCOMPARE(window.videoList().paths(), (QStringList{first, deeper}));
     QCOMPARE(f.setting(keys::LastFolder), m_dir->filePath(QStringLiteral("top")));
-    QVERIFY(!window.isBusy());
     f.dialogs.nextText = QStringLiteral("mov");
     window.addFolderClicked();
     QCOMPARE(f.dialogs.folderStarts.last(), m_dir->filePath(QStringLiteral("top")));
+}
+
+void TestListFillers::folderScanOffersVideoFilesFirst() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const QString top = touch(QStringLiteral("top/a.mp4"));
+    const QString notes = touch(QStringLiteral("top/notes.txt"));
+    QStringList videos = {top};
+    // Every extension the file dialog lists, in either letter case.
+    for (const QString& extension : videoExtensions())
+        if (extension != QLatin1String("mp4"))
+            videos.append(touch(QStringLiteral("top/inner/clip.") + extension.toUpper()));
+    touch(QStringLiteral("top/inner/clip.mkv.txt"));
+    window.addFolderClicked(); // cancelled: only to see what is offered
+    const QString videoFiles = f.dialogs.answerListsOffered.value(0).value(0);
+    f.dialogs.nextText = videoFiles;
+    f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
+    window.addFolderClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
+    QStringList added = window.videoList().paths();
+    QCOMPARE(added.size(), videos.size());
+    QCOMPARE(QSet<QString>(added.begin(), added.end()),
+             QSet<QString>(videos.begin(), videos.end()));
+    window.videoList().clear();
+    f.dialogs.nextText = QStringLiteral("*");
+    f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
+    window.addFolderClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
+    added = window.videoList().paths();
+    QVERIFY(added.contains(notes));
+    QCOMPARE(added.size(), videos.size() + 2);
+    QCOMPARE(f.dialogs.textsOffered.value(2), videoFiles);
 }
 
 void TestListFillers::dropQueuesFilesAndFolderTrees() {
@@ -141,7 +183,9 @@ void TestListFillers::dropQueuesFilesAndFolderTrees() {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &drop);
-    QCOMPARE(window.videoList().paths(), (QStringList{notes, a, b, last}));
+    // A drop shows no busy pointer; the file after the folder waits for the folder's files.
+    QVERIFY(!window.isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(window.videoList().paths(), (QStringList{notes, a, b, last}), 5000);
 }
 
 void TestListFillers::dropOfTextIsRefused() {
@@ -246,9 +290,37 @@ void TestListFillers::openWithQueuesFilesAndVideoFolders() {
     window.openWith(
         {QStringLiteral("single.mov"), notes, m_dir->filePath(QStringLiteral("videos"))});
     QDir::setCurrent(current);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
     // Files as given, made whole; a folder's videos in the order the folder scan finds them.
     QCOMPARE(window.videoList().paths(), (QStringList{single, notes, a, b, d, e}));
-    QVERIFY(!window.isBusy());
+}
+
+int TestListFillers::makeTreeOfBatches(int folders) {
+    for (int folder = 0; folder < folders; ++folder)
+        for (int file = 0; file < kFilesPerFolder; ++file)
+            touch(QStringLiteral("tree/%1/clip%2.mp4")
+                      .arg(folder)
+                      .arg(file, 4, 10, QLatin1Char('0')));
+    return folders * kFilesPerFolder;
+}
+
+void TestListFillers::folderScanLeavesTheWindowFree() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const int files = makeTreeOfBatches(4);
+    f.dialogs.nextText = QStringLiteral("mp4");
+    f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("tree"));
+    window.addFolderClicked();
+    // The click is over while the tree is still being walked: the files come in batches as
+    // the window handles its events, under the busy pointer.
+    QCOMPARE(window.videoList().count(), 0);
+    QVERIFY(window.isBusy());
+    QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
+    QCOMPARE(window.videoList().count(), files);
+    QCOMPARE(window.videoList().paths().first(),
+             m_dir->filePath(QStringLiteral("tree/0/clip0000.mp4")));
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestListFillers::closingEndsAFolderScan() {
@@ -256,17 +328,18 @@ void TestListFillers::closingEndsAFolderScan() {
     MainWindow& window = f.reopen();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    constexpr int kFolders = 2000;
-    for (int i = 0; i < kFolders; ++i)
-        touch(QStringLiteral("tree/%1/clip.mp4").arg(i, 4, 10, QLatin1Char('0')));
+    const int files = makeTreeOfBatches(3);
     f.dialogs.nextText = QStringLiteral("mp4");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("tree"));
-    QTimer::singleShot(0, &window, [&] { window.close(); });
+    // Closed as the first batch arrives; the walk gathers no more than one batch ahead.
+    connect(&window.videoList(), &VideoList::rowsInserted, &window, [&] { window.close(); });
     window.addFolderClicked();
-    if (window.videoList().count() == kFolders)
-        QSKIP("the scan ended before the window could be closed");
-    QVERIFY(!window.isVisible());
-    QVERIFY(!window.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 1000);
+    const int listed = window.videoList().count();
+    QVERIFY2(listed > 0 && listed < files, qPrintable(QString::number(listed)));
+    QTest::qWait(100);
+    QCOMPARE(window.videoList().count(), listed);
 }
 
 void TestListFillers::desktopEntryOpensEveryVideoTheDialogOffers() {

@@ -1,11 +1,16 @@
+#include "platform/ErrorReporter.h"
 #include "settings/SettingsKeys.h"
 #include "support/WindowFixture.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/ColorSwatch.h"
+#include "ui/HelpText.h"
+#include "ui/StampPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,10 +54,12 @@ class TestMainWindowSettings : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void emptyStoreOpensWithDefaults();
+    void defaultOutputFolderIsTheDesktopTheSystemNames();
     void storedValuesRestore_data();
     void storedValuesRestore();
     void choicesSurviveRestart();
     void saveOptionClicksWriteBothKeys();
+    void qualityIsSavedAndReachesTheRun();
     void backgroundOptionClicks();
     void fontChooser();
     void fontChooserCancelAndStoredStyle();
@@ -61,9 +68,15 @@ private Q_SLOTS:
     void outputFolderChooser();
     void outputFolderChooserCancel();
     void helpNote();
+    void placeholderAddresses_data();
+    void placeholderAddresses();
     void hoverPointer();
     void skinBesideTheProgram();
     void unwritableSettingsAreSaidOnce();
+    void ownTextAndPatternComeBack();
+    void sizeAndClockCorrectionSurviveRestart();
+    void missingSavedFontIsSaidOnce();
+    void patternProblemIsMarkedAndRefused();
     void applicationTitle_data();
     void applicationTitle();
 };
@@ -81,9 +94,28 @@ void TestMainWindowSettings::emptyStoreOpensWithDefaults() {
              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
                  QStringLiteral("/"));
     QCOMPARE(f.control<QComboBox>("Combo2")->count(), 9);
-    QCOMPARE(f.control<QComboBox>("Combo6")->count(), 19);
+    QCOMPARE(f.control<QComboBox>("Combo6")->count(), 20);
     QVERIFY(f.dialogs.shown.isEmpty());
     QVERIFY(!window.windowIcon().isNull());
+}
+
+void TestMainWindowSettings::defaultOutputFolderIsTheDesktopTheSystemNames() {
+    // xdg-user-dirs names the desktop in the user's language, wherever the user put it.
+    QTemporaryDir config;
+    const QString desktop = config.filePath(QStringLiteral("Schreibtisch"));
+    QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+    QVERIFY(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(desktop).toUtf8());
+    dirs.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    test::WindowFixture f;
+    f.reopen();
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+    QCOMPARE(f.control<QLineEdit>("Text1")->text(), desktop + QStringLiteral("/"));
 }
 
 void TestMainWindowSettings::storedValuesRestore_data() {
@@ -195,6 +227,23 @@ void TestMainWindowSettings::saveOptionClicksWriteBothKeys() {
     QCOMPARE(f.setting(keys::SaveToChosenFolder), QStringLiteral("True"));
     QCOMPARE(f.setting(keys::SaveBesideSource), QStringLiteral("False"));
     QVERIFY(f.control<QLineEdit>("Text1")->isEnabled());
+}
+
+void TestMainWindowSettings::qualityIsSavedAndReachesTheRun() {
+    test::WindowFixture f;
+    f.reopen();
+    auto* quality = f.control<QComboBox>("QualityBox");
+    QCOMPARE(quality->currentIndex(), int(StampOptions::LikeSource));
+    // Opening the window stores nothing of its own.
+    QCOMPARE(f.setting(keys::Quality), QStringLiteral("<absent>"));
+    quality->setCurrentIndex(StampOptions::Best);
+    QCOMPARE(f.setting(keys::Quality), QStringLiteral("best"));
+    QCOMPARE(f.window().readOptions().Quality, int(StampOptions::Best));
+    f.reopen();
+    QCOMPARE(f.control<QComboBox>("QualityBox")->currentIndex(), int(StampOptions::Best));
+    QCOMPARE(f.control<QComboBox>("QualityBox")->toolTip().isEmpty(), false);
+    f.control<QComboBox>("QualityBox")->setCurrentIndex(StampOptions::Smaller);
+    QCOMPARE(f.setting(keys::Quality), QStringLiteral("smaller"));
 }
 
 void TestMainWindowSettings::backgroundOptionClicks() {
@@ -312,15 +361,52 @@ void TestMainWindowSettings::helpNote() {
     QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Orvelle"));
     QCOMPARE(f.dialogs.shown[0].icon, Dialogs::Icon::None);
     const QString note = f.dialogs.shown[0].text;
-    QVERIFY(note.startsWith(
-        QStringLiteral("The frame rate for the videos must be 25 or greater in order for the "
-                       "seconds to move at the correct rate.\r\n\r\n")));
-    // A paragraph on the running kinds, then the contact.
-    const QStringList paragraphs = note.split(QStringLiteral("\r\n\r\n"));
-    QCOMPARE(paragraphs.size(), 3);
-    QVERIFY(paragraphs[1].contains(QStringLiteral("\"Elapsed time\"")));
-    QVERIFY(
-        paragraphs[2].startsWith(QStringLiteral("Questions? Please contact Team Kestrana at ")));
+    // Every kind the list offers, by its name, with an example.
+    const auto* kinds = f.control<QComboBox>("Combo6");
+    for (int i = 0; i < kinds->count(); ++i) {
+        const QString quoted = QLatin1Char('"') + kinds->itemText(i) + QLatin1Char('"');
+        QVERIFY2(note.contains(quoted), qPrintable(quoted));
+        const int line = int(note.lastIndexOf(QStringLiteral("\r\n"), note.indexOf(quoted)));
+        const int lineEnd = int(note.indexOf(QStringLiteral("\r\n"), note.indexOf(quoted)));
+        QVERIFY2(note.mid(line, lineEnd - line).contains(QStringLiteral("e.g.")),
+                 qPrintable(quoted));
+    }
+    for (const char* told :
+         {"_Stamped.mp4", "every audio and subtitle track, chapters and tags are kept",
+          "\"Save results to this folder:\"", "Alt+S", "Delete", "Return", "Esc",
+          "\"Clock correction\"", "{recorded:yyyy-MM-dd HH:mm:ss}", "{{ and }}"})
+        QVERIFY2(note.contains(QString::fromUtf8(told)), told);
+    // Running stamps work at any frame rate; nothing says otherwise.
+    QVERIFY(note.contains(QStringLiteral("any frame rate")));
+    QVERIFY(!note.contains(QStringLiteral("must be 25")));
+    // The build's support page lies in a domain kept for examples: not shown as a real one.
+    QVERIFY(isPlaceholderAddress(supportWebPage()));
+    QVERIFY(!note.contains(QStringLiteral("example")));
+    QVERIFY(!note.contains(QStringLiteral("contact")));
+}
+
+void TestMainWindowSettings::placeholderAddresses_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("placeholder");
+    QTest::newRow("example TLD") << "https://kestrana.example/support" << true;
+    QTest::newRow("example.com") << "http://www.example.com/help" << true;
+    QTest::newRow("mail at example.org") << "support@example.org" << true;
+    QTest::newRow("mail at .invalid") << "help@orvelle.invalid" << true;
+    QTest::newRow("test TLD") << "https://orvelle.test/" << true;
+    QTest::newRow("no address") << "" << true;
+    QTest::newRow("a real page") << "https://kestrana.eu/support" << false;
+    QTest::newRow("a real mail") << "support@kestrana.eu" << false;
+    QTest::newRow("example inside a real name") << "https://myexample.com/" << false;
+}
+
+void TestMainWindowSettings::placeholderAddresses() {
+    QFETCH(QString, address);
+    QFETCH(bool, placeholder);
+    QCOMPARE(isPlaceholderAddress(address), placeholder);
+    // A real page is offered as the place to ask questions.
+    const QString help = helpText(address);
+    QCOMPARE(help.contains(QStringLiteral("Questions? Please contact Team Kestrana at ") + address),
+             !placeholder);
 }
 
 void TestMainWindowSettings::hoverPointer() {
@@ -398,6 +484,105 @@ void TestMainWindowSettings::unwritableSettingsAreSaidOnce() {
     }
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestMainWindowSettings::ownTextAndPatternComeBack() {
+    test::WindowFixture f;
+    f.reopen();
+    auto* kind = f.control<QComboBox>("Combo6");
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    kind->setCurrentIndex(0);
+    QCOMPARE(text->toPlainText(), QStringLiteral("Your text goes here"));
+    text->setPlainText(QStringLiteral("CAM 2 north"));
+    kind->setCurrentIndex(4);
+    QCOMPARE(text->toPlainText(), QStringLiteral("Filename"));
+    kind->setCurrentIndex(19);
+    QCOMPARE(text->toPlainText(), QStringLiteral("{stem} {recorded:yyyy-MM-dd HH:mm:ss}"));
+    text->setPlainText(QStringLiteral("{name}\n{modified:dd/MM/yyyy}"));
+    kind->setCurrentIndex(0);
+    QCOMPARE(text->toPlainText(), QStringLiteral("CAM 2 north"));
+    kind->setCurrentIndex(19);
+    QCOMPARE(text->toPlainText(), QStringLiteral("{name}\n{modified:dd/MM/yyyy}"));
+    QCOMPARE(f.setting(keys::StampKind), QStringLiteral("Your own pattern"));
+    // And after a restart, each with its kind.
+    f.reopen();
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(),
+             QStringLiteral("{name}\n{modified:dd/MM/yyyy}"));
+    f.control<QComboBox>("Combo6")->setCurrentIndex(0);
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("CAM 2 north"));
+}
+
+void TestMainWindowSettings::sizeAndClockCorrectionSurviveRestart() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    QVERIFY(f.control<QRadioButton>("SizePoints")->isChecked());
+    QCOMPARE(window.readOptions().FontSizePercent, 0.0);
+    QCOMPARE(window.readOptions().ClockCorrectionSeconds, qint64(0));
+    f.control<QRadioButton>("SizePercent")->click();
+    f.control<QDoubleSpinBox>("SizePercentBox")->setValue(4.5);
+    auto* clock = f.control<QLineEdit>("ClockCorrection");
+    clock->setText(QStringLiteral("-1:02:00:00"));
+    // Not yet a correction: the last good one stays.
+    clock->setText(QStringLiteral("+1:00"));
+    QCOMPARE(f.setting(keys::ClockCorrection), QStringLiteral("-1:02:00:00"));
+    QCOMPARE(window.readOptions().ClockCorrectionSeconds, qint64(-26 * 3600));
+
+    MainWindow& again = f.reopen();
+    QVERIFY(f.control<QRadioButton>("SizePercent")->isChecked());
+    QCOMPARE(f.control<QDoubleSpinBox>("SizePercentBox")->value(), 4.5);
+    QCOMPARE(f.control<QLineEdit>("ClockCorrection")->text(), QStringLiteral("-1:02:00:00"));
+    const StampOptions options = again.readOptions();
+    QCOMPARE(options.FontSizePercent, 4.5);
+    QCOMPARE(options.ClockCorrectionSeconds, qint64(-26 * 3600));
+    f.control<QRadioButton>("SizePoints")->click();
+    QCOMPARE(again.readOptions().FontSizePercent, 0.0);
+    QCOMPARE(f.setting(keys::SizeInPercent), QStringLiteral("0"));
+}
+
+void TestMainWindowSettings::missingSavedFontIsSaidOnce() {
+    test::WindowFixture f;
+    f.settings().WriteSetting(keys::FontName, QStringLiteral("No Such Font 123"));
+    f.reopen();
+    QTRY_COMPARE(f.dialogs.shown.size(), 1);
+    QVERIFY2(f.dialogs.shown[0].text.startsWith(
+                 QStringLiteral("The font \"No Such Font 123\" chosen last time is not installed; "
+                                "the stamp is drawn in \"")),
+             qPrintable(f.dialogs.shown[0].text));
+    const QString button = f.control<QPushButton>("PushButton6")->text();
+    QVERIFY2(button.contains(QStringLiteral("instead of No Such Font 123")), qPrintable(button));
+    QTest::qWait(50);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    // An installed face is drawn as chosen, and nothing is said.
+    test::WindowFixture installed;
+    installed.settings().WriteSetting(keys::FontName, QStringLiteral("DejaVu Sans"));
+    installed.reopen();
+    QTest::qWait(50);
+    QVERIFY(installed.dialogs.shown.isEmpty());
+    QCOMPARE(installed.control<QPushButton>("PushButton6")->text(), QStringLiteral("Change &Font"));
+}
+
+void TestMainWindowSettings::patternProblemIsMarkedAndRefused() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    window.videoList().AddEntry(clip);
+    f.control<QComboBox>("Combo6")->setCurrentIndex(19);
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    text->setPlainText(QStringLiteral("CAM {camera}"));
+    const QList<QTextEdit::ExtraSelection> marks = text->extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("{camera}"));
+    auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
+    QTRY_VERIFY(preview->text().contains(QStringLiteral("{camera} is no field")));
+    window.startStampingClicked();
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QVERIFY2(f.dialogs.shown[0].text.startsWith(
+                 QStringLiteral("The pattern cannot be drawn: {camera} is no field")),
+             qPrintable(f.dialogs.shown[0].text));
+    QVERIFY(QDir(dir.path()).isEmpty());
+    text->setPlainText(QStringLiteral("CAM {{camera}}"));
+    QVERIFY(text->extraSelections().isEmpty());
 }
 
 void TestMainWindowSettings::applicationTitle_data() {

@@ -6,20 +6,25 @@
 #include "support/ScriptedObserver.h"
 #include "support/WindowFixture.h"
 #include "ui/ColorSwatch.h"
+#include "ui/FullSizePreview.h"
 #include "ui/StampPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <ctime>
+#include <utility>
 
 using namespace orvelle;
 
@@ -59,7 +64,11 @@ private Q_SLOTS:
     void followsTheLatestChoice();
     void anAbandonedPictureNeverArrives();
     void windowPreviewFollowsEveryChoice();
+    void openingTheVideoLeavesTheWindowFree();
+    void aRunDrawsOnlyWhenTheLookChanges();
+    void listChangesBesideTheVideoDrawNothing();
     void millisecondsShowInTheStampTextBox();
+    void fullSizeShowsTheVideosOwnPixels();
 
 private:
     QTemporaryDir m_dir;
@@ -217,6 +226,101 @@ void TestStampPreview::windowPreviewFollowsEveryChoice() {
     QTRY_COMPARE_WITH_TIMEOUT(preview->picture().size(), QSize(1920, 1080), 20000);
 }
 
+void TestStampPreview::openingTheVideoLeavesTheWindowFree() {
+    StampOptions options;
+    test::RecordingErrorReporter reporter;
+    options.StampText = QStringLiteral("stale");
+    const ProcessCommand stale = *BuildPreviewCommand(options, m_clip, {}, reporter);
+    options.StampText = QStringLiteral("latest");
+    const ProcessCommand latest = *BuildPreviewCommand(options, m_clip, {}, reporter);
+    // The first request opens a video that does not answer until the test lets it.
+    QSemaphore answer;
+    int made = 0;
+    StampPreview preview([&] { return options; }, [&] { return m_clip; },
+                         [&](const StampOptions&, const std::optional<QString>&) {
+                             if (++made == 1) {
+                                 answer.acquire();
+                                 return std::optional(PreviewPlan{stale, {}, {}});
+                             }
+                             return std::optional(PreviewPlan{latest, {}, {}});
+                         });
+    QSignalSpy encoding(&preview, &StampPreview::encoding);
+    QSignalSpy shown(&preview, &StampPreview::shown);
+    preview.refresh();
+    bool ticked = false;
+    QTimer::singleShot(10, &preview, [&] { ticked = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ticked && made == 1, 2000);
+    // A newer request goes past the one still opening, which then draws nothing.
+    preview.refresh();
+    QVERIFY(shown.wait(20000));
+    answer.release();
+    QTest::qWait(300);
+    QCOMPARE(encoding.size(), 1);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(rgb(preview.picture()), expectedPicture(options, m_clip, m_dir.path()));
+}
+
+void TestStampPreview::aRunDrawsOnlyWhenTheLookChanges() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
+    QDir(m_dir.path()).mkdir(QStringLiteral("run"));
+    QStringList clips;
+    for (const char* name : {"run/a.mp4", "run/b.mp4", "run/c.mp4"}) {
+        clips.append(m_dir.filePath(QString::fromLatin1(name)));
+        test::makeClip(clips.last(), QStringLiteral("testsrc"), 25, kSize);
+    }
+    window.videoList().AddEntries(clips);
+    f.control<QRadioButton>("Option9")->click();
+    f.control<QComboBox>("Combo6")->setCurrentIndex(4); // the file name, written per file
+    QSignalSpy encoding(preview, &StampPreview::encoding);
+    QTRY_VERIFY_WITH_TIMEOUT(!preview->picture().isNull(), 20000);
+    QTest::qWait(int(StampPreview::kPause.count()) * 3);
+
+    encoding.clear();
+    f.control<QPushButton>("PushButton2")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.batchRun().isRunning(), 60000);
+    QTest::qWait(int(StampPreview::kPause.count()) * 3);
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n3 stamped, 0 failed.")});
+    QCOMPARE(encoding.size(), 0);
+
+    // A change of the look during a run is drawn.
+    bool changed = false;
+    connect(&window.videoList(), &VideoList::dataChanged, &window, [&] {
+        if (!std::exchange(changed, true))
+            f.control<QComboBox>("Combo2")->setCurrentText(QStringLiteral("Center"));
+    });
+    f.control<QPushButton>("PushButton2")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.batchRun().isRunning(), 60000);
+    QTest::qWait(int(StampPreview::kPause.count()) * 3);
+    QVERIFY(changed);
+    QCOMPARE(encoding.size(), 1);
+}
+
+void TestStampPreview::listChangesBesideTheVideoDrawNothing() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
+    window.videoList().AddEntry(m_clip);
+    QSignalSpy encoding(preview, &StampPreview::encoding);
+    QTRY_VERIFY_WITH_TIMEOUT(!preview->picture().isNull(), 20000);
+    QTest::qWait(int(StampPreview::kPause.count()) * 3);
+    encoding.clear();
+    // Statuses, rows after the one drawn on, and a row that holds the same video.
+    const quint64 key = window.videoList().keyAt(0);
+    window.videoList().setStatus(key, FileStatus::Stamping);
+    window.videoList().setProgress(key, 0.1, 12.0);
+    window.videoList().setProgress(key, 0.2, 10.0);
+    window.videoList().AddEntries({m_clip, QStringLiteral("/elsewhere/other.mp4")});
+    window.videoList().removeAt(1);
+    window.videoList().clearStatuses();
+    QTest::qWait(int(StampPreview::kPause.count()) * 3);
+    QCOMPARE(encoding.size(), 0);
+    // The video drawn on moves away: the picture follows.
+    window.videoList().exchangeRows(0, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(encoding.size(), 1, 2000);
+}
+
 void TestStampPreview::millisecondsShowInTheStampTextBox() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
@@ -231,6 +335,44 @@ void TestStampPreview::millisecondsShowInTheStampTextBox() {
     text->setPlainText(QStringLiteral("mine"));
     f.control<QCheckBox>("Check1")->click();
     QCOMPARE(text->toPlainText(), QStringLiteral("mine"));
+}
+
+void TestStampPreview::fullSizeShowsTheVideosOwnPixels() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
+    window.videoList().AddEntry(m_clip);
+    QTRY_COMPARE_WITH_TIMEOUT(preview->picture().size(), kSize, 20000);
+    // Scaled to fit in the window, whole in its own.
+    QVERIFY(preview->pixmap().deviceIndependentSize().toSize() != kSize);
+
+    f.control<QPushButton>("FullSizeButton")->click();
+    auto* full = window.findChild<FullSizePreview*>(QStringLiteral("FullSizePreview"));
+    QVERIFY(full);
+    QVERIFY(full->isWindow());
+    QTRY_VERIFY(full->isVisible());
+    QCOMPARE(full->picture(), preview->picture());
+    auto* shown = full->findChild<QLabel*>(QStringLiteral("FullSizePicture"));
+    // One picture pixel to one screen pixel.
+    QCOMPARE(shown->pixmap().size(), kSize);
+    QCOMPARE(shown->pixmap().deviceIndependentSize().toSize() * full->devicePixelRatioF(),
+             QSizeF(kSize).toSize());
+    QVERIFY(full->windowTitle().contains(QStringLiteral("320 x 240")));
+
+    // It follows the choices while it is open.
+    const QImage before = full->picture();
+    f.control<QComboBox>("Combo2")->setCurrentText(QStringLiteral("Center"));
+    QTRY_VERIFY_WITH_TIMEOUT(full->picture() != before && full->picture() == preview->picture(),
+                             20000);
+
+    // Double-click on the preview opens it again.
+    full->close();
+    QTRY_VERIFY(!full->isVisible());
+    QTest::mouseDClick(preview, Qt::LeftButton);
+    QTRY_VERIFY(full->isVisible());
+    QCOMPARE(window.videoList().count(), 1);
 }
 
 QTEST_MAIN(TestStampPreview)

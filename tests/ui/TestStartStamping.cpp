@@ -3,6 +3,7 @@
 #include "support/EncoderFixtures.h"
 #include "support/WindowFixture.h"
 #include "ui/CaptionedProgressBar.h"
+#include "ui/VideoListView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void outputFolderFromTheEndMessage();
     void emptyList();
     void missingOutputFolder();
+    void missingOutputFolderIsOfferedFirst_data();
+    void missingOutputFolderIsOfferedFirst();
     void secondClickOfADoubleClickIsRefusedButChoicesAreStored();
     void escStopsTheEncoderAndKeepsTheList();
     void startButtonStopsARun();
@@ -99,6 +102,8 @@ private Q_SLOTS:
     void statusOfEachFileFromARealRun();
     void percentSignsInANameAreShownAsThey();
     void twoAtOnceStampEveryFileOnce();
+    void dragDuringARunStampsEachQueuedFileOnce();
+    void closeQuestionLeftOpenHoldsNothingUp();
 
 private:
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
@@ -203,6 +208,7 @@ void TestStartStamping::outputFolderFromTheEndMessage() {
     // Without a file manager, the user is told rather than left waiting.
     f.dialogs.canOpenFolders = false;
     f.dialogs.nextAction = true;
+    f.dialogs.nextFirst = true; // the file is stamped: stamp it again
     f.control<QPushButton>("PushButton2")->click();
     QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts().last(),
@@ -237,6 +243,45 @@ void TestStartStamping::missingOutputFolder() {
     QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("a_Stamped.mp4"))));
+}
+
+void TestStartStamping::missingOutputFolderIsOfferedFirst_data() {
+    QTest::addColumn<QString>("folder"); // below the test's folder
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("stamped");
+    QTest::newRow("created on request") << QStringLiteral("new/deeper") << true << true;
+    QTest::newRow("declined") << QStringLiteral("new/deeper") << false << false;
+    QTest::newRow("cannot be made") << QStringLiteral("plain.txt/below") << true << false;
+}
+
+void TestStartStamping::missingOutputFolderIsOfferedFirst() {
+    QFETCH(QString, folder);
+    QFETCH(bool, create);
+    QFETCH(bool, stamped);
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.videoList().AddEntry(clip(QStringLiteral("a.mp4")));
+    brokenClip(QStringLiteral("plain.txt"));
+    const QString chosen = m_dir->filePath(folder);
+    f.control<QLineEdit>("Text1")->setText(chosen + QLatin1Char('/'));
+    f.dialogs.nextFirst = create;
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+
+    QCOMPARE(f.dialogs.questions,
+             QStringList{QStringLiteral("The folder %1 does not exist yet. Create it and stamp "
+                                        "into it?")
+                             .arg(QDir::toNativeSeparators(chosen))});
+    QCOMPARE(f.dialogs.answersOffered,
+             (QStringList{QStringLiteral("&Create Folder"), QStringLiteral("Cancel")}));
+    if (stamped) {
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
+        QVERIFY(QFile::exists(QDir(chosen).filePath(QStringLiteral("a.mp4"))));
+    } else {
+        QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral(
+                                        "Folder does not exist. Please select another folder.")});
+        QVERIFY(!QFileInfo(chosen).exists());
+    }
 }
 
 void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() {
@@ -365,6 +410,7 @@ void TestStartStamping::closingDuringARunAsksFirst() {
     // "Stop and close": the encoder ends, its partial output goes, no message follows.
     f.dialogs.shown.clear();
     QFile::remove(output);
+    f.dialogs.nextFirst = true; // the file is stamped: stamp it again
     runActingWhileWriting(
         f, output,
         [&] {
@@ -510,6 +556,82 @@ void TestStartStamping::twoAtOnceStampEveryFileOnce() {
              qPrintable(batchLines.join(QLatin1Char('|'))));
     QVERIFY(std::is_sorted(barValues.begin(), barValues.end()));
     QVERIFY(!barValues.isEmpty() && barValues.last() >= 90);
+}
+
+void TestStartStamping::dragDuringARunStampsEachQueuedFileOnce() {
+    test::WindowFixture f;
+    MainWindow& window = shownWindow(f);
+    const QString a = clip(QStringLiteral("a.mp4"), 750, QSize(640, 360));
+    const QString b = clip(QStringLiteral("b.mp4"));
+    const QString c = clip(QStringLiteral("c.mp4"));
+    VideoList& list = window.videoList();
+    list.AddEntries({a, b, c});
+    f.control<QRadioButton>("Option9")->click();
+    auto* view = f.control<VideoListView>("ListView1");
+    const auto centerOf = [&](int row) { return view->visualRect(list.index(row)).center(); };
+
+    // While a.mp4 is being stamped, it is dragged onto b.mp4.
+    bool dragged = false;
+    runActingWhileWriting(
+        f, m_dir->filePath(QStringLiteral("a_Stamped.mp4")),
+        [&] {
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, centerOf(0));
+            QTest::mouseMove(view->viewport(), centerOf(1));
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centerOf(1));
+        },
+        &dragged);
+    QVERIFY2(dragged, "the encode ended before the entry could be dragged");
+
+    QCOMPARE(list.paths(), (QStringList{b, a, c}));
+    const QStringList outputs = {QStringLiteral("b_Stamped.mp4"), QStringLiteral("a_Stamped.mp4"),
+                                 QStringLiteral("c_Stamped.mp4")};
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(list.statusAt(row), QStringLiteral("stamped"));
+        QCOMPARE(list.statusDetailAt(row),
+                 QStringLiteral("Stamped into ") + m_dir->filePath(outputs[row]));
+    }
+    QCOMPARE(QDir(m_dir->path())
+                 .entryList({QStringLiteral("*_Stamped*")}, QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{outputs[1], outputs[0], outputs[2]}));
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n3 stamped, 0 failed.")});
+}
+
+void TestStartStamping::closeQuestionLeftOpenHoldsNothingUp() {
+    test::WindowFixture f;
+    MainWindow& window = shownWindow(f);
+    window.videoList().AddEntries({clip(QStringLiteral("first.avi"), 250, QSize(640, 360)),
+                                   clip(QStringLiteral("second.avi"), 750, QSize(640, 360))});
+    f.control<QRadioButton>("Option9")->click();
+    const QString first = m_dir->filePath(QStringLiteral("first_Stamped.avi"));
+    const QString second = m_dir->filePath(QStringLiteral("second_Stamped.avi"));
+
+    // The question stays open until the first result is in place and the next file is being
+    // stamped; then "Stop and close".
+    bool nextStartedWhileAsked = false;
+    bool closed = false;
+    runActingWhileWriting(
+        f, first,
+        [&] {
+            f.dialogs.whileAsking = [&] {
+                nextStartedWhileAsked = QTest::qWaitFor(
+                    [&] { return QFile::exists(first) && !stagedFileOf(second).isEmpty(); }, 60000);
+            };
+            f.dialogs.nextFirst = true;
+            window.close();
+        },
+        &closed);
+    QVERIFY2(closed, "the encode ended before the window could be closed");
+    QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("Stop stamping and close?")});
+    QVERIFY(nextStartedWhileAsked);
+    QVERIFY(!window.isVisible());
+    // The result checked while the question was open stays; the stopped one leaves nothing.
+    QCOMPARE(test::frameCount(first), 250);
+    QCOMPARE(window.videoList().statusAt(0), QStringLiteral("stamped"));
+    QCOMPARE(window.videoList().statusAt(1), QStringLiteral("stopped"));
+    QVERIFY(!QFile::exists(second));
+    QVERIFY(stagedFileOf(second).isEmpty());
+    QCOMPARE(encodersWriting(second), 0);
+    QVERIFY(f.dialogs.texts().isEmpty());
 }
 
 QTEST_MAIN(TestStartStamping)

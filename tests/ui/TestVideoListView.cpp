@@ -8,7 +8,10 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace orvelle;
 
@@ -32,7 +35,8 @@ class TestVideoListView : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void addKeepsDuplicates();
+    void addSkipsTheSameFile_data();
+    void addSkipsTheSameFile();
     void deleteKeyAndDoubleClick();
     void nothingSelectedOrEmpty();
     void clear();
@@ -88,12 +92,57 @@ void TestVideoListView::cleanup() {
     delete m_list;
 }
 
-void TestVideoListView::addKeepsDuplicates() {
-    m_list->AddEntry(QStringLiteral("/v/a.mp4"));
-    m_list->AddEntry(QStringLiteral("/v/a.mp4"));
-    QCOMPARE(m_list->paths(),
-             (QStringList{QStringLiteral("/v/a.mp4"), QStringLiteral("/v/a.mp4")}));
-    QVERIFY(m_list->keyAt(0) != m_list->keyAt(1));
+void TestVideoListView::addSkipsTheSameFile_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("same path") << "a.mp4"
+                               << "a.mp4" << true;
+    QTest::newRow("through a link") << "a.mp4"
+                                    << "link.mp4" << true;
+    QTest::newRow("a second name") << "a.mp4"
+                                   << "hard.mp4" << true;
+    QTest::newRow("another spelling of the folder") << "a.mp4"
+                                                    << "sub/../a.mp4" << true;
+    QTest::newRow("a copy") << "a.mp4"
+                            << "copy.mp4" << false;
+    QTest::newRow("same name, other folder") << "a.mp4"
+                                             << "sub/a.mp4" << false;
+    QTest::newRow("no such file, same text") << "gone.mp4"
+                                             << "gone.mp4" << true;
+    QTest::newRow("no such file, other text") << "gone.mp4"
+                                              << "sub/../gone.mp4" << false;
+}
+
+void TestVideoListView::addSkipsTheSameFile() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    for (const char* name : {"a.mp4", "copy.mp4", "sub/a.mp4"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("video");
+    }
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.mp4")),
+                        dir.filePath(QStringLiteral("link.mp4"))));
+    QCOMPARE(::link(QFile::encodeName(dir.filePath(QStringLiteral("a.mp4"))).constData(),
+                    QFile::encodeName(dir.filePath(QStringLiteral("hard.mp4"))).constData()),
+             0);
+    QSignalSpy skipped(m_list, &VideoList::duplicatesSkipped);
+    m_list->AddEntry(dir.filePath(first));
+    m_list->AddEntries({dir.filePath(second)});
+    QCOMPARE(m_list->count(), same ? 1 : 2);
+    QCOMPARE(skipped.size(), same ? 1 : 0);
+    // Twice among the paths of one filling, and once more after a removal: added once.
+    m_list->clear();
+    m_list->AddEntries({dir.filePath(first), dir.filePath(second), dir.filePath(first)});
+    QCOMPARE(m_list->count(), same ? 1 : 2);
+    m_list->removeAt(0);
+    m_list->AddEntries({dir.filePath(first)});
+    QCOMPARE(m_list->textAt(m_list->count() - 1), dir.filePath(first));
+    QVERIFY(m_list->keyAt(0) != m_list->keyAt(m_list->count() - 1) || m_list->count() == 1);
 }
 
 void TestVideoListView::deleteKeyAndDoubleClick() {
@@ -149,7 +198,12 @@ void TestVideoListView::dragReorders() {
 }
 
 void TestVideoListView::dragOverSameTextChangesNothing() {
-    m_list->AddEntries({QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B")});
+    // Only a list kept from an older start can hold one file twice.
+    QueuedEntry a;
+    a.path = QStringLiteral("A");
+    QueuedEntry b;
+    b.path = QStringLiteral("B");
+    m_list->restore({a, a, b});
     const quint64 first = m_list->keyAt(0);
     pressOnSelected(0);
     QTest::mouseMove(m_view->viewport(), centerOf(1));

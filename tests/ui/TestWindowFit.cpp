@@ -1,5 +1,5 @@
-// The window on a 1280x900 screen scaled by 1.5: a screen 853 by 600 pixels in the window's
-// own measure.
+// The window on a 1280x900 screen scaled by 1.5 (a screen 853 by 600 pixels in the window's
+// own measure) or, run again by CTest, on a 1920x1080 screen scaled by 2 (960 by 540).
 #include "settings/SettingsKeys.h"
 #include "support/WindowFixture.h"
 
@@ -41,6 +41,7 @@ private Q_SLOTS:
     void smallestWindowReachesEverything();
     void placementIsRemembered();
     void placementOffTheScreenComesBack();
+    void placementFromAnotherScaleKeepsStartOnScreen();
 
 private:
     // Every control can be brought into view and is not squeezed below its own minimum.
@@ -49,8 +50,11 @@ private:
 
 void TestWindowFit::theScreenIsSmallAndScaled() {
     QScreen* screen = QGuiApplication::primaryScreen();
-    QCOMPARE(screen->devicePixelRatio(), 1.5);
-    QCOMPARE(screen->geometry().size() * screen->devicePixelRatio(), QSize(1280, 900));
+    QCOMPARE(screen->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    const QStringList size = qEnvironmentVariable("WINDOW_FIT_SCREEN", QStringLiteral("1280x900"))
+                                 .split(QLatin1Char('x'));
+    QCOMPARE(screen->geometry().size() * screen->devicePixelRatio(),
+             QSize(size[0].toInt(), size[1].toInt()));
 }
 
 void TestWindowFit::everyControlReachable(MainWindow& window) {
@@ -157,18 +161,49 @@ void TestWindowFit::placementOffTheScreenComesBack() {
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
+void TestWindowFit::placementFromAnotherScaleKeepsStartOnScreen() {
+    // Last closed filling this screen at 1x: the same numbers are larger than the screen now.
+    test::WindowFixture f;
+    f.settings().WriteSetting(keys::WindowLeft, QStringLiteral("0"));
+    f.settings().WriteSetting(keys::WindowTop, QStringLiteral("0"));
+    f.settings().WriteSetting(keys::WindowWidth, QStringLiteral("1280"));
+    f.settings().WriteSetting(keys::WindowHeight, QStringLiteral("900"));
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY2(availableArea().contains(window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 at %3,%4")
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())));
+    auto* start = window.findChild<QWidget*>(QStringLiteral("PushButton2"));
+    QVERIFY(availableArea().contains(QRect(start->mapToGlobal(QPoint(0, 0)), start->size())));
+    everyControlReachable(window);
+}
+
 int main(int argc, char** argv) {
-    // A screen of 1280 by 900 device pixels, before the application starts.
+    // A screen of 1280 by 900 device pixels at 1.5, before the application starts; CTest also
+    // runs it as a screen of 1920 by 1080 at 2 (WINDOW_FIT_SCREEN, QT_SCALE_FACTOR).
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "1.5");
+    const QStringList screenSize =
+        qEnvironmentVariable("WINDOW_FIT_SCREEN", QStringLiteral("1280x900"))
+            .split(QLatin1Char('x'));
+    if (screenSize.size() != 2)
+        return 2;
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("screen.json"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return 2;
-    file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1280, "height": 900,
-                                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})");
+    file.write(QStringLiteral(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": %1,
+                                 "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96,
+                                 "dpr": 1.0}]})")
+                   .arg(screenSize[0], screenSize[1])
+                   .toUtf8());
     file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.toLocal8Bit());
-    qputenv("QT_SCALE_FACTOR", "1.5");
     QApplication app(argc, argv);
     TestWindowFit test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# How the stamped video compares with its source: sources that stand for real footage are
+# stamped with the old command line (x264 ultrafast CRF 23 for .mp4, "-q:v 1" for the rest)
+# and with today's default (--quality like-source, or the quality given), and each result
+# is measured: SSIM against the source above the stamp, size against the source's, and the
+# encoding time against the old command's.
+# Usage: bench/fidelity/run.sh [SECONDS] [QUALITY]     (default 4 s, like-source)
+# Targets for like-source: SSIM >= 0.97, size <= 1.5x the source's, time <= 1.6x the old
+# command's for .mp4 sources and <= 1.0x for the others.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash scripts/setup.sh >/dev/null
+seconds=${1:-4}
+quality=${2:-like-source}
+cli=$PWD/build/src/orvelle-cli
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Private settings: the stamp's look is the same on every machine.
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$work/src" "$work/old" "$work/new"
+
+gen() { ffmpeg -v error -nostdin -y "$@"; }
+audio=(-f lavfi -i "sine=frequency=440:duration=$seconds")
+# Noisy camera footage: moving pattern with grain, 12 Mb/s.
+gen -f lavfi -i "testsrc2=size=1920x1080:rate=25,noise=alls=12:allf=t+u" "${audio[@]}" \
+    -t "$seconds" -pix_fmt yuv420p -c:v libx264 -preset veryfast -b:v 12M -maxrate 12M \
+    -bufsize 24M -c:a aac -b:a 128k "$work/src/camera.mp4"
+# A phone clip: little grain, 1 Mb/s.
+gen -f lavfi -i "testsrc2=size=1920x1080:rate=30,noise=alls=3:allf=t" "${audio[@]}" \
+    -t "$seconds" -pix_fmt yuv420p -c:v libx264 -preset veryfast -b:v 1M -maxrate 1M \
+    -bufsize 2M -c:a aac -b:a 96k "$work/src/phone.mp4"
+gen -f lavfi -i "testsrc2=size=1920x1080:rate=25,noise=alls=6:allf=t" "${audio[@]}" \
+    -t "$seconds" -pix_fmt yuv420p -c:v libx265 -preset ultrafast -b:v 4M \
+    -x265-params log-level=error -tag:v hvc1 -c:a aac "$work/src/hevc.mov"
+gen -f lavfi -i "testsrc2=size=1280x720:rate=25,noise=alls=6:allf=t" "${audio[@]}" \
+    -t "$seconds" -pix_fmt yuv420p -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -b:v 2M \
+    -c:a libopus "$work/src/web.webm"
+gen -f lavfi -i "testsrc2=size=640x480:rate=25,noise=alls=6:allf=t" "${audio[@]}" \
+    -t "$seconds" -c:v mpeg4 -q:v 4 -c:a libmp3lame "$work/src/old.avi"
+gen -f lavfi -i "testsrc2=size=1920x1080:rate=25,noise=alls=6:allf=t" "${audio[@]}" \
+    -t "$seconds" -pix_fmt yuv420p -c:v mpeg2video -b:v 15M -maxrate 15M -bufsize 9M \
+    -flags +ilme+ildct -top 1 -c:a mp2 "$work/src/broadcast.ts"
+
+font=$(fc-match -f '%{file}' 'DejaVu Sans')
+stamp="drawtext=fontfile=$font:text=2026-12-13 07\\\\:30\\\\:00:x=(w-tw):y=h-(1*lh):fontsize=24:fontcolor=0xFFFFFF"
+
+now() { date +%s.%N; }
+calc() { awk "BEGIN { print ($1) }"; }
+# SSIM over the top 70 % of the picture, the stamp being at the bottom; the source is
+# deinterlaced as both commands deinterlace it.
+ssim() {
+    ffmpeg -nostdin -i "$1" -i "$2" -filter_complex \
+        "[0:v:0]yadif=deint=interlaced,crop=iw:ih*0.7:0:0[a];[1:v:0]crop=iw:ih*0.7:0:0[b];[a][b]ssim" \
+        -f null - 2>&1 | sed -n 's/.* All:\([0-9.]*\).*/\1/p' | tail -n 1
+}
+
+printf '%-14s %-58s %6s %6s %6s  %s\n' source "encoder and settings" SSIM size time verdict
+for path in "$work"/src/*; do
+    name=$(basename "$path")
+    ext=${name##*.}
+    if [ "$ext" = mp4 ]; then
+        old_options=(-crf 23 -vf "yadif=deint=interlaced,$stamp" -fps_mode passthrough -preset ultrafast)
+        time_target=1.6
+    else
+        old_options=(-vf "yadif=deint=interlaced,$stamp" -fps_mode passthrough -q:v 1)
+        time_target=1.0
+    fi
+    start=$(now)
+    ffmpeg -v error -nostdin -y -i "$path" "${old_options[@]}" "$work/old/$name"
+    old_time=$(calc "$(now) - $start")
+
+    line=$("$cli" --dry-run --quality "$quality" --kind 0 --text "2026-12-13 07:30:00" \
+        --color FFFFFF --font "DejaVu Sans" --out "$work/new" "$path" 2>/dev/null)
+    start=$(now)
+    sh -c "$line" 2>/dev/null
+    new_time=$(calc "$(now) - $start")
+
+    settings=$(echo "$line" | grep -o -- '-c:0 .* -fps_mode:0' | sed 's/ -fps_mode:0//;s/-c:0 //')
+    value=$(ssim "$path" "$work/new/$name")
+    size=$(calc "$(stat -c %s "$work/new/$name") / $(stat -c %s "$path")")
+    time=$(calc "$new_time / $old_time")
+    old_size=$(calc "$(stat -c %s "$work/old/$name") / $(stat -c %s "$path")")
+    verdict=ok
+    if [ "$quality" = like-source ]; then
+        missed=()
+        [ "$(calc "$value < 0.97")" = 1 ] && missed+=("SSIM")
+        [ "$(calc "$size > 1.5")" = 1 ] && missed+=("size")
+        [ "$(calc "$time > $time_target")" = 1 ] && missed+=("time>${time_target}x")
+        [ ${#missed[@]} -eq 0 ] || verdict="missed: ${missed[*]}"
+    fi
+    printf '%-14s %-58s %6.3f %5.2fx %5.2fx  %s (old: %.2fx size, SSIM %.3f, %.1f s)\n' \
+        "$name" "$settings" "$value" "$size" "$time" "$verdict" "$old_size" \
+        "$(ssim "$path" "$work/old/$name")" "$old_time"
+done

@@ -1,0 +1,179 @@
+#include "engine/VideoEncoding.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace orvelle {
+
+namespace {
+
+const StreamFacts* stampedStream(const MediaFacts& source) {
+    for (const StreamFacts& stream : source.streams)
+        if (stream.index == source.videoStream)
+            return &stream;
+    return nullptr;
+}
+
+// Bits per second of the stamped stream: its own where the container says, else the
+// file's less what its other streams take (an unknown audio rate counted as 128 kb/s).
+qint64 sourceVideoRate(const MediaFacts& source, const StreamFacts& video) {
+    if (video.bitRate > 0)
+        return video.bitRate;
+    if (source.bitRate <= 0)
+        return 0;
+    qint64 others = 0;
+    for (const StreamFacts& stream : source.streams)
+        if (stream.index != video.index && stream.kind == StreamFacts::Audio)
+            others += stream.bitRate > 0 ? stream.bitRate : 128000;
+    return std::max(source.bitRate - others, source.bitRate / 2);
+}
+
+QString kbps(double bitsPerSecond) {
+    return QString::number(qRound64(bitsPerSecond / 1000)) + QLatin1Char('k');
+}
+
+// A cap on the rate at `factor` times the source's, with a buffer of one second of it: a
+// longer buffer lets a short clip start well over the rate.
+QStringList rateCap(qint64 rate, double factor) {
+    if (rate <= 0)
+        return {};
+    return {QStringLiteral("-maxrate"), kbps(rate * factor), QStringLiteral("-bufsize"),
+            kbps(rate * factor)};
+}
+
+// Quality numbers per family: like-source, smaller, best.
+struct Family {
+    QString codec;
+    QString encoder;
+    QStringList fixed;
+    QString qualityOption;
+    int levels[3];
+};
+
+const QList<Family>& families() {
+    static const QList<Family> list = {
+        {QStringLiteral("h264"),
+         QStringLiteral("libx264"),
+         {},
+         QStringLiteral("-crf"),
+         {23, 28, 16}},
+        {QStringLiteral("hevc"),
+         QStringLiteral("libx265"),
+         {QStringLiteral("-x265-params"), QStringLiteral("log-level=error")},
+         QStringLiteral("-crf"),
+         {22, 28, 18}},
+        {QStringLiteral("vp9"),
+         QStringLiteral("libvpx-vp9"),
+         {QStringLiteral("-deadline"), QStringLiteral("realtime"), QStringLiteral("-cpu-used"),
+          QStringLiteral("8"), QStringLiteral("-row-mt"), QStringLiteral("1")},
+         QStringLiteral("-crf"),
+         {30, 38, 20}},
+        {QStringLiteral("vp8"),
+         QStringLiteral("libvpx"),
+         {QStringLiteral("-deadline"), QStringLiteral("good"), QStringLiteral("-cpu-used"),
+          QStringLiteral("4")},
+         QStringLiteral("-crf"),
+         {8, 20, 4}},
+        {QStringLiteral("mpeg4"), QStringLiteral("mpeg4"), {}, QStringLiteral("-q"), {3, 6, 1}},
+        {QStringLiteral("mpeg2video"),
+         QStringLiteral("mpeg2video"),
+         {},
+         QStringLiteral("-q"),
+         {3, 6, 1}},
+        {QStringLiteral("mpeg1video"),
+         QStringLiteral("mpeg1video"),
+         {},
+         QStringLiteral("-q"),
+         {3, 6, 1}},
+        {QStringLiteral("mjpeg"), QStringLiteral("mjpeg"), {}, QStringLiteral("-q"), {3, 6, 1}},
+    };
+    return list;
+}
+
+// x264's speed per quality: near today's for like-source and smaller, slower for best.
+QStringList x264Preset(int quality) {
+    return {QStringLiteral("-preset"), quality == StampOptions::Best ? QStringLiteral("veryfast")
+                                                                     : QStringLiteral("superfast")};
+}
+
+QStringList x265Preset() {
+    return {QStringLiteral("-preset"), QStringLiteral("ultrafast")};
+}
+
+// The family of `codec`, where its encoder is installed and the container holds it; a
+// container that cannot say is taken to hold what `holdsUnknown` says.
+const Family* familyFor(const QString& codec, const QString& container, bool holdsUnknown) {
+    for (const Family& family : families())
+        if (family.codec == codec && HasEncoder(family.encoder) &&
+            ContainerHoldsCodec(container, family.codec).value_or(holdsUnknown))
+            return &family;
+    return nullptr;
+}
+
+// A container that holds none of the source's family gets its usual modern codec.
+const Family* fallbackFor(const QString& container) {
+    for (const QString& codec :
+         {QStringLiteral("h264"), QStringLiteral("vp9"), QStringLiteral("mpeg4")})
+        if (const Family* family = familyFor(codec, container, false))
+            return family;
+    return nullptr;
+}
+
+} // namespace
+
+VideoEncoding ChooseVideoEncoding(const MediaFacts& source, const QString& container, int quality) {
+    quality = std::clamp(quality, 0, 2);
+    const StreamFacts* video = stampedStream(source);
+    const QString codec = video ? video->codec : QString();
+    // The source's own family: the container held it already.
+    const Family* family = familyFor(codec, container, true);
+    if (!family)
+        family = fallbackFor(container);
+    // A container of one codec of its own (YUV4MPEG): its encoder, at its one quality.
+    if (!family) {
+        const QString encoder = DefaultVideoEncoder(container);
+        return {encoder, encoder, {}};
+    }
+    VideoEncoding chosen{family->codec, family->encoder, family->fixed};
+    if (family->encoder == QStringLiteral("libx264"))
+        chosen.options += x264Preset(quality);
+    else if (family->encoder == QStringLiteral("libx265"))
+        chosen.options += x265Preset();
+    chosen.options += {family->qualityOption, QString::number(family->levels[quality])};
+    // libvpx reads its quality number only with a target rate; 0 leaves the rate free.
+    const bool vpx = family->encoder.startsWith(QStringLiteral("libvpx"));
+    const qint64 rate = video ? sourceVideoRate(source, *video) : 0;
+    if (quality == StampOptions::Best) {
+        if (vpx)
+            chosen.options += {QStringLiteral("-b"), QStringLiteral("0")};
+        return chosen;
+    }
+    const double factor = quality == StampOptions::Smaller ? 0.7 : 1.0;
+    if (vpx)
+        chosen.options +=
+            {QStringLiteral("-b"), rate > 0 ? kbps(rate * factor) : QStringLiteral("0")};
+    else
+        chosen.options += rateCap(rate, factor);
+    return chosen;
+}
+
+QString QualityName(int quality) {
+    switch (quality) {
+    case StampOptions::Smaller:
+        return QStringLiteral("smaller");
+    case StampOptions::Best:
+        return QStringLiteral("best");
+    default:
+        return QStringLiteral("like-source");
+    }
+}
+
+std::optional<int> QualityFromName(const QString& name) {
+    for (int quality : {StampOptions::LikeSource, StampOptions::Smaller, StampOptions::Best})
+        if (QualityName(quality) == name)
+            return quality;
+    return std::nullopt;
+}
+
+} // namespace orvelle

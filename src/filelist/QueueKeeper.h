@@ -1,0 +1,49 @@
+#pragma once
+
+#include "filelist/QueueStore.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+
+namespace orvelle {
+
+class VideoList;
+
+// Keeps the queue in its file as it changes, so a crash, a kill or a power cut loses at most
+// the last moment. Changes are gathered and written together, once per `delay` at most, and
+// only when something worth keeping changed: an encoder's progress alone writes nothing.
+// The list is copied at once (its texts are shared, not duplicated) and written on a worker
+// thread, so a long list does not hold up the window; one write at a time.
+class QueueKeeper : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kDelay{500};
+
+    QueueKeeper(VideoList& list, QString file, std::chrono::milliseconds delay = kDelay,
+                QObject* parent = nullptr);
+    // Writes what is still pending.
+    ~QueueKeeper() override;
+
+    // Fills the list from the file as the last start left it; nothing when there was no
+    // queue to take up.
+    std::optional<QList<QueuedEntry>> restore();
+    // Writes now if anything is pending, after a write under way has ended.
+    void flush();
+    const QString& file() const { return m_file; }
+
+private:
+    void changed();
+    void writeInBackground();
+    void written();
+
+    VideoList& m_list;
+    QString m_file;
+    QTimer m_timer;
+    bool m_pending = false;
+    QFutureWatcher<bool> m_writing;
+};
+
+} // namespace orvelle

@@ -1,0 +1,155 @@
+#include "engine/FilterEscaping.h"
+#include "engine/Placement.h"
+#include "engine/StampCommand.h"
+#include "engine/StampDrawing.h"
+#include "platform/FontLocator.h"
+#include "platform/MediaInspector.h"
+#include "support/EncoderFixtures.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvelle;
+
+namespace {
+
+constexpr int kRed = 0;
+
+StampOptions whiteText(const QString& text) {
+    StampOptions options;
+    options.StampText = text;
+    options.FontName = QStringLiteral("DejaVu Sans");
+    options.FontSize = 24;
+    options.FontColor = colorValue(255, 255, 255);
+    return options;
+}
+
+// The first frame of `clip` with the stamp drawn as a run draws it, as RGB24.
+QByteArray stampedFrame(const QString& clip, const StampOptions& options) {
+    const StampRunConstants run{test::encoderPath(),
+                                PlacementText(options.Position, StampLineCount(options.StampText)),
+                                EscapeFontFile(FontFileFor(options.FontName)), options.FontSize};
+    const StampSpans spans = StampSpansFor(options, clip, InspectMedia(clip));
+    return test::decodeFrame(clip, StampFilter(run, options, spans, QStringLiteral("25")));
+}
+
+// The rows that hold a lit pixel, top to bottom: the text's height.
+int litRows(const QByteArray& rgb, const QSize& size) {
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (quint8(rgb[(qsizetype(y) * size.width() + x) * 3 + kRed]) > 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+class TestStampPixels : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void longTextStartsInside_data();
+    void longTextStartsInside();
+    void shareOfTheHeightLooksAlike();
+    void everyCharacterIsDrawn();
+
+private:
+    QString blackClip(const QString& name, const QSize& size);
+    QTemporaryDir m_dir;
+};
+
+void TestStampPixels::initTestCase() {
+    QVERIFY(!test::encoderPath().isEmpty());
+}
+
+QString TestStampPixels::blackClip(const QString& name, const QSize& size) {
+    const QString path = m_dir.filePath(name);
+    if (!QFile::exists(path))
+        test::makeClip(path, QStringLiteral("color=c=black"), 1, size);
+    return path;
+}
+
+void TestStampPixels::longTextStartsInside_data() {
+    QTest::addColumn<QString>("position");
+    for (const QString& position : positionNames())
+        QTest::newRow(qPrintable(position)) << position;
+}
+
+void TestStampPixels::longTextStartsInside() {
+    // Far wider and taller than the frame; only its first character is large, so the corner
+    // where the text must start shows it only when the text starts there.
+    QFETCH(QString, position);
+    QString text = QStringLiteral("W") + QString(80, QLatin1Char(' ')) + QStringLiteral(".");
+    for (int line = 0; line < 14; ++line)
+        text += QStringLiteral("\n ");
+    StampOptions options = whiteText(text);
+    options.Position = position;
+    const QSize size(320, 240);
+    const QByteArray frame = stampedFrame(blackClip(QStringLiteral("small.mp4"), size), options);
+    QCOMPARE(frame.size(), qsizetype(size.width() * size.height() * 3));
+    QVERIFY2(test::channelMean(frame, size, QRect(0, 0, 40, 40), kRed) > 5,
+             "the text's first character is not in the upper-left corner");
+}
+
+void TestStampPixels::shareOfTheHeightLooksAlike() {
+    StampOptions options = whiteText(QStringLiteral("HHHH"));
+    options.Position = QStringLiteral("Center");
+    const QSize small(640, 360);
+    const QSize large(3840, 2160);
+    const QString smallClip = blackClip(QStringLiteral("640x360.mp4"), small);
+    const QString largeClip = blackClip(QStringLiteral("3840x2160.mp4"), large);
+    options.FontSizePercent = 4;
+    const double smallShare = litRows(stampedFrame(smallClip, options), small) / 360.0;
+    const double largeShare = litRows(stampedFrame(largeClip, options), large) / 2160.0;
+    QVERIFY(smallShare > 0.02);
+    // Within a pixel and a half of the small frame: the small text's rounding.
+    QVERIFY2(qAbs(smallShare - largeShare) < 1.5 / 360,
+             qPrintable(QStringLiteral("%1 against %2").arg(smallShare).arg(largeShare)));
+    // The same size in points is another share on each.
+    options.FontSizePercent = 0;
+    const double smallPoints = litRows(stampedFrame(smallClip, options), small) / 360.0;
+    const double largePoints = litRows(stampedFrame(largeClip, options), large) / 2160.0;
+    QVERIFY(smallPoints > 4 * largePoints);
+}
+
+void TestStampPixels::everyCharacterIsDrawn() {
+    // The chosen face has no Japanese; the stamp must equal the text drawn in a font that has.
+    QProcess list;
+    list.start(QStringLiteral("fc-list"),
+               {QStringLiteral(":charset=65e5 672c"), QStringLiteral("file")});
+    QVERIFY(list.waitForFinished(20000));
+    QStringList covering;
+    for (const QString& line :
+         QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.trimmed().endsWith(QLatin1Char(':')))
+            covering.append(line.trimmed().chopped(1));
+    QVERIFY2(!covering.isEmpty(), "no font with Japanese is installed (scripts/setup.sh "
+                                  "installs fonts-wqy-microhei)");
+    const QString clip = blackClip(QStringLiteral("small.mp4"), QSize(320, 240));
+    const StampOptions options = whiteText(QStringLiteral("日本 CAM"));
+    const StampDrawing drawing = StampDrawingFor(options, clip, InspectMedia(clip));
+    QVERIFY(drawing.font.coversText);
+    QVERIFY(covering.contains(drawing.font.file));
+
+    const QByteArray stamped = stampedFrame(clip, options);
+    StampRunConstants run{test::encoderPath(), PlacementText(options.Position), {}, 24};
+    const auto drawnIn = [&](const QString& fontFile) {
+        run.escapedFontFile = EscapeFontFile(fontFile);
+        return test::decodeFrame(clip, StampFilter(run, options,
+                                                   {{EscapeStampText(options.StampText), {}, {}}},
+                                                   QStringLiteral("25")));
+    };
+    QCOMPARE(stamped, drawnIn(drawing.font.file));
+    // The chosen face alone draws empty boxes: another picture.
+    QVERIFY(stamped != drawnIn(FontFileFor(options.FontName)));
+}
+
+QTEST_GUILESS_MAIN(TestStampPixels)
+#include "TestStampPixels.moc"

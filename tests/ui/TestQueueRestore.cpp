@@ -1,0 +1,208 @@
+#include "filelist/QueueKeeper.h"
+#include "filelist/VideoList.h"
+#include "support/EncoderFixtures.h"
+#include "support/WindowFixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvelle;
+
+class TestQueueRestore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void restoresTheListAfterARestart();
+    void nothingToRestore();
+    void countsUnderTheList();
+    void sameFileIsNotAddedTwice();
+    void stampsOnlyTheRestWhenAsked_data();
+    void stampsOnlyTheRestWhenAsked();
+
+private:
+    QString clip(const QString& name);
+    QString queueFile() const { return m_dir->filePath(QStringLiteral("state/queue")); }
+    static QString label(test::WindowFixture& f, const char* name) {
+        return f.control<QLabel>(name)->text();
+    }
+
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void TestQueueRestore::init() {
+    m_dir.reset(new QTemporaryDir);
+}
+
+QString TestQueueRestore::clip(const QString& name) {
+    const QString path = m_dir->filePath(name);
+    test::makeClip(path, QStringLiteral("testsrc"), 3, QSize(96, 64));
+    return path;
+}
+
+void TestQueueRestore::restoresTheListAfterARestart() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.keepQueueIn(queueFile());
+    VideoList& list = window.videoList();
+    list.AddEntries({QStringLiteral("/v/clip_1.mp4"), QStringLiteral("/v/clip_2.mp4"),
+                     QStringLiteral("/v/clip_3.mp4"), QStringLiteral("/v/clip_4.mp4"),
+                     QStringLiteral("/v/clip_5.mp4")});
+    list.markWaiting({list.keyAt(0), list.keyAt(1), list.keyAt(2), list.keyAt(3)});
+    list.setStatus(list.keyAt(0), FileStatus::Stamped, QStringLiteral("/o/clip_1.mp4"));
+    list.setStatus(list.keyAt(1), FileStatus::Failed, QStringLiteral("no video stream"));
+    list.setProgress(list.keyAt(2), 0.5, 10.0);
+    // What the queue file holds half a second later is what a kill leaves.
+    QTRY_VERIFY_WITH_TIMEOUT(readQueue(queueFile()) && readQueue(queueFile())->size() == 5 &&
+                                 readQueue(queueFile())->at(2).status == FileStatus::Stamping,
+                             5000);
+    const QString settingsBefore = f.setting(QStringLiteral("Output Folder"));
+    f.control<QComboBox>("Combo6")->setCurrentIndex(4); // the file name
+
+    MainWindow& restarted = f.reopen();
+    restarted.keepQueueIn(queueFile());
+    VideoList& back = restarted.videoList();
+    QCOMPARE(back.paths(),
+             (QStringList{QStringLiteral("/v/clip_1.mp4"), QStringLiteral("/v/clip_2.mp4"),
+                          QStringLiteral("/v/clip_3.mp4"), QStringLiteral("/v/clip_4.mp4"),
+                          QStringLiteral("/v/clip_5.mp4")}));
+    QCOMPARE(back.statusAt(0), QStringLiteral("stamped"));
+    QCOMPARE(back.statusDetailAt(0), QStringLiteral("Stamped into /o/clip_1.mp4"));
+    QCOMPARE(back.statusAt(1), QStringLiteral("failed"));
+    QCOMPARE(back.statusDetailAt(1), QStringLiteral("no video stream"));
+    QCOMPARE(back.statusAt(2), QStringLiteral("interrupted"));
+    QCOMPARE(back.statusAt(3), QString()); // was waiting: not started
+    QCOMPARE(back.statusAt(4), QString());
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("clip_1.mp4"));
+    QCOMPARE(label(f, "StatusLine"),
+             QStringLiteral("Restored 5 files from the last run; 1 stamped"));
+    QTRY_COMPARE_WITH_TIMEOUT(label(f, "ListCounts"),
+                              QStringLiteral("5 files \u00b7 1 stamped \u00b7 1 failed"), 2000);
+    // The queue stays out of the settings file.
+    QFile settings(f.settingsFile());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QVERIFY(!settings.readAll().contains("/v/"));
+    QCOMPARE(f.setting(QStringLiteral("Output Folder")), settingsBefore);
+
+    // The interrupted mark is kept in turn, and a cleared list comes back empty.
+    QTRY_VERIFY_WITH_TIMEOUT(readQueue(queueFile())->at(2).status == FileStatus::Interrupted, 5000);
+    f.control<QPushButton>("PushButton7")->click();
+    MainWindow& third = f.reopen();
+    third.keepQueueIn(queueFile());
+    QCOMPARE(third.videoList().count(), 0);
+    QCOMPARE(label(f, "StatusLine"), QString());
+}
+
+void TestQueueRestore::nothingToRestore() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    QDir().mkpath(QFileInfo(queueFile()).absolutePath());
+    QFile broken(queueFile());
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a queue");
+    broken.close();
+    window.keepQueueIn(queueFile());
+    QCOMPARE(window.videoList().count(), 0);
+    QCOMPARE(label(f, "StatusLine"), QString());
+    QCOMPARE(label(f, "ListCounts"), QStringLiteral("0 files \u00b7 0 stamped \u00b7 0 failed"));
+}
+
+void TestQueueRestore::countsUnderTheList() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    VideoList& list = window.videoList();
+    list.AddEntry(QStringLiteral("/v/a.mp4"));
+    QTRY_COMPARE_WITH_TIMEOUT(label(f, "ListCounts"),
+                              QStringLiteral("1 file \u00b7 0 stamped \u00b7 0 failed"), 2000);
+    list.AddEntries({QStringLiteral("/v/b.mp4"), QStringLiteral("/v/c.mp4")});
+    list.markWaiting({list.keyAt(0), list.keyAt(1), list.keyAt(2)});
+    list.setStatus(list.keyAt(0), FileStatus::Renamed, QStringLiteral("/o/a (2).mp4"));
+    list.setStatus(list.keyAt(1), FileStatus::Stamped, QStringLiteral("/o/b.mp4"));
+    list.setStatus(list.keyAt(2), FileStatus::Failed, QStringLiteral("broken"));
+    QTRY_COMPARE_WITH_TIMEOUT(label(f, "ListCounts"),
+                              QStringLiteral("3 files \u00b7 2 stamped \u00b7 1 failed"), 2000);
+    list.removeAt(1);
+    QTRY_COMPARE_WITH_TIMEOUT(label(f, "ListCounts"),
+                              QStringLiteral("2 files \u00b7 1 stamped \u00b7 1 failed"), 2000);
+}
+
+void TestQueueRestore::sameFileIsNotAddedTwice() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const QString a = clip(QStringLiteral("a.mp4"));
+    const QString b = clip(QStringLiteral("b.mp4"));
+    QVERIFY(QFile::link(a, m_dir->filePath(QStringLiteral("link.mp4"))));
+    f.dialogs.nextFiles = QStringList{a, b};
+    f.control<QPushButton>("PushButton1")->click();
+    QCOMPARE(window.videoList().count(), 2);
+    QCOMPARE(label(f, "StatusLine"), QString());
+    window.openWith({a, m_dir->filePath(QStringLiteral("link.mp4"))});
+    QCOMPARE(window.videoList().count(), 2);
+    QCOMPARE(label(f, "StatusLine"),
+             QStringLiteral("2 files already in the list were not added again."));
+    // A folder of the same files: each is passed over, counted with the rest of the filling.
+    window.openWith({m_dir->path()});
+    QCOMPARE(window.videoList().count(), 2);
+    QCOMPARE(label(f, "StatusLine"),
+             QStringLiteral("5 files already in the list were not added again."));
+}
+
+void TestQueueRestore::stampsOnlyTheRestWhenAsked_data() {
+    QTest::addColumn<bool>("again");
+    QTest::newRow("only the rest") << false;
+    QTest::newRow("all again") << true;
+}
+
+void TestQueueRestore::stampsOnlyTheRestWhenAsked() {
+    QFETCH(bool, again);
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const QString done = clip(QStringLiteral("done.mp4"));
+    const QString rest = clip(QStringLiteral("rest.mp4"));
+    QueuedEntry stamped;
+    stamped.path = done;
+    stamped.status = FileStatus::Stamped;
+    stamped.output = out + QStringLiteral("/done.mp4");
+    QueuedEntry interrupted;
+    interrupted.path = rest;
+    interrupted.status = FileStatus::Stamping;
+    QVERIFY(writeQueue(queueFile(), {stamped, interrupted}));
+
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.keepQueueIn(queueFile());
+    f.control<QLineEdit>("Text1")->setText(out);
+    QCOMPARE(window.videoList().statusAt(1), QStringLiteral("interrupted"));
+    f.dialogs.nextFirst = again;
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+
+    QCOMPARE(f.dialogs.questions,
+             QStringList{QStringLiteral("1 of the 2 files in the list are stamped already. "
+                                        "Stamp them again, or only the rest?")});
+    QCOMPARE(f.dialogs.answersOffered,
+             (QStringList{QStringLiteral("Stamp &All Again"), QStringLiteral("Only the &Rest")}));
+    QVERIFY(QFile::exists(out + QStringLiteral("/rest.mp4")));
+    QCOMPARE(QFile::exists(out + QStringLiteral("/done.mp4")), again);
+    QCOMPARE(window.videoList().statusAt(0), QStringLiteral("stamped"));
+    QCOMPARE(window.videoList().statusAt(1), QStringLiteral("stamped"));
+    QCOMPARE(f.dialogs.shown.last().text, again ? QStringLiteral("Done.\n2 stamped, 0 failed.")
+                                                : QStringLiteral("Done.\n1 stamped, 0 failed."));
+
+    // With everything stamped, "only the rest" has nothing to do and says so.
+    f.dialogs.nextFirst = false;
+    f.dialogs.shown.clear();
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(!window.batchRun().isRunning());
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("Every file of the list is stamped already.")});
+}
+
+QTEST_MAIN(TestQueueRestore)
+#include "TestQueueRestore.moc"
