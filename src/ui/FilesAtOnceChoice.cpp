@@ -34,7 +34,7 @@ FilesAtOnceChoice::FilesAtOnceChoice(SettingsStore& settings, QWidget* parent)
         QStringLiteral("How many videos are stamped side by side. Automatic takes as many as "
                        "the processor's cores make faster than one at a time."));
     // Alt+O is also "Save Option": the window has no letter of this caption left over.
-    auto* label = new QLabel(QStringLiteral("Files at &once:"), this);
+    auto* label = new QLabel(QStringLiteral("Files at once:"), this);
     label->setBuddy(m_spinBox);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
