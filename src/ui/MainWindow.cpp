@@ -271,9 +271,13 @@ void MainWindow::arrangeControls() {
     queue->addWidget(m_fullSizeButton, 0, Qt::AlignRight);
     queue->addLayout(listButtons);
     queue->addWidget(m_videoListView, 1);
-    queue->addWidget(m_listStatusLine);
+    // The list's counts and the run's files and time left share a line, so the smallest window
+    // stays within half a screen.
+    auto* lines = new QHBoxLayout;
+    lines->addWidget(m_listStatusLine, 1);
+    lines->addWidget(m_batchLine);
+    queue->addLayout(lines);
     queue->addWidget(m_progressBar);
-    queue->addWidget(m_batchLine);
     queue->addWidget(m_filesAtOnce);
     queue->addWidget(m_startStampingButton);
 

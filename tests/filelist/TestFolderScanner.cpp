@@ -83,7 +83,8 @@ void TestFolderScanner::onlyBusyRequestsHoldTheBusyPointer() {
     QTRY_VERIFY_WITH_TIMEOUT(!scanner.isScanning(), 5000);
     QCOMPARE(busy.size(), 2);
     QCOMPARE(busy.last().first().toBool(), false);
-    QCOMPARE(list.count(), 3);
+    // The same file three times over is listed once.
+    QCOMPARE(list.count(), 1);
 }
 
 void TestFolderScanner::stopForgetsWhatWaits() {

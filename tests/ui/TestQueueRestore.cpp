@@ -143,14 +143,16 @@ void TestQueueRestore::sameFileIsNotAddedTwice() {
     QCOMPARE(window.videoList().count(), 2);
     QCOMPARE(label(f, "StatusLine"), QString());
     window.openWith({a, m_dir->filePath(QStringLiteral("link.mp4"))});
+    QTRY_COMPARE_WITH_TIMEOUT(label(f, "StatusLine"),
+                              QStringLiteral("2 files already in the list were not added again."),
+                              5000);
     QCOMPARE(window.videoList().count(), 2);
-    QCOMPARE(label(f, "StatusLine"),
-             QStringLiteral("2 files already in the list were not added again."));
     // A folder of the same files: each is passed over, counted with the rest of the filling.
     window.openWith({m_dir->path()});
+    QTRY_COMPARE_WITH_TIMEOUT(label(f, "StatusLine"),
+                              QStringLiteral("5 files already in the list were not added again."),
+                              5000);
     QCOMPARE(window.videoList().count(), 2);
-    QCOMPARE(label(f, "StatusLine"),
-             QStringLiteral("5 files already in the list were not added again."));
 }
 
 void TestQueueRestore::stampsOnlyTheRestWhenAsked_data() {

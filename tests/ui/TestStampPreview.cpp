@@ -290,6 +290,7 @@ void TestStampPreview::aRunDrawsOnlyWhenTheLookChanges() {
         if (!std::exchange(changed, true))
             f.control<QComboBox>("Combo2")->setCurrentText(QStringLiteral("Center"));
     });
+    f.dialogs.nextFirst = true; // the files are stamped: stamp them again
     f.control<QPushButton>("PushButton2")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!window.batchRun().isRunning(), 60000);
     QTest::qWait(int(StampPreview::kPause.count()) * 3);
@@ -306,12 +307,13 @@ void TestStampPreview::listChangesBesideTheVideoDrawNothing() {
     QTRY_VERIFY_WITH_TIMEOUT(!preview->picture().isNull(), 20000);
     QTest::qWait(int(StampPreview::kPause.count()) * 3);
     encoding.clear();
-    // Statuses, rows after the one drawn on, and a row that holds the same video.
+    // Statuses, and rows after the one drawn on.
     const quint64 key = window.videoList().keyAt(0);
     window.videoList().setStatus(key, FileStatus::Stamping);
     window.videoList().setProgress(key, 0.1, 12.0);
     window.videoList().setProgress(key, 0.2, 10.0);
-    window.videoList().AddEntries({m_clip, QStringLiteral("/elsewhere/other.mp4")});
+    window.videoList().AddEntries(
+        {QStringLiteral("/elsewhere/one.mp4"), QStringLiteral("/elsewhere/other.mp4")});
     window.videoList().removeAt(1);
     window.videoList().clearStatuses();
     QTest::qWait(int(StampPreview::kPause.count()) * 3);
