@@ -575,6 +575,8 @@ void TestStartStamping::dragDuringARunStampsEachQueuedFileOnce() {
     runActingWhileWriting(
         f, m_dir->filePath(QStringLiteral("a_Stamped.mp4")),
         [&] {
+            // Only a selected entry is moved by dragging; pressing elsewhere selects rows.
+            view->setCurrentIndex(list.index(0));
             QTest::mousePress(view->viewport(), Qt::LeftButton, {}, centerOf(0));
             QTest::mouseMove(view->viewport(), centerOf(1));
             QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centerOf(1));
