@@ -265,10 +265,13 @@ void MainWindow::arrangeControls() {
     listButtons->addWidget(m_addFolderButton, 0, 1);
     listButtons->addWidget(m_clearListButton, 1, 0);
     listButtons->addWidget(m_loadSamplesButton, 1, 1);
-    listButtons->addWidget(m_listKeys, 2, 0, 1, 2);
     auto* queue = new QVBoxLayout;
     queue->addWidget(m_stampPreview, 1);
-    queue->addWidget(m_fullSizeButton, 0, Qt::AlignRight);
+    // The list's keys share the row of the full-size button: no row of their own.
+    auto* previewRow = new QHBoxLayout;
+    previewRow->addWidget(m_listKeys, 1);
+    previewRow->addWidget(m_fullSizeButton);
+    queue->addLayout(previewRow);
     queue->addLayout(listButtons);
     queue->addWidget(m_videoListView, 1);
     // The list's counts and the run's files and time left share a line, so the smallest window
@@ -278,8 +281,11 @@ void MainWindow::arrangeControls() {
     lines->addWidget(m_batchLine);
     queue->addLayout(lines);
     queue->addWidget(m_progressBar);
-    queue->addWidget(m_filesAtOnce);
-    queue->addWidget(m_startStampingButton);
+    // How many at once sits beside Start, which it governs, and costs no row of its own.
+    auto* start = new QHBoxLayout;
+    start->addWidget(m_filesAtOnce);
+    start->addWidget(m_startStampingButton, 1);
+    queue->addLayout(start);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(choicesArea);
