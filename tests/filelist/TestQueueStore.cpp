@@ -62,7 +62,7 @@ void TestQueueStore::roundTrip_data() {
     QTest::newRow("what a run said") << Queue{
         entry(QStringLiteral("/v/a.mp4"), FileStatus::Stamped, {}, QStringLiteral("/o/a.mp4")),
         entry(QStringLiteral("/v/b.mp4"), FileStatus::Failed, QStringLiteral("no video stream"), {},
-              QByteArray("b.mp4: Invalid data found\n\0\xff", 30))};
+              QByteArray("b.mp4: Invalid data found\n\0\xff", 28))};
     QTest::newRow("names of every kind")
         << Queue{entry(QStringLiteral("/v/Ürlaub 日本 \u00a0.mkv")),
                  entry(QStringLiteral("/v/line\nbreak.mp4")), entry(QString())};
