@@ -3,6 +3,7 @@
 # reached through an ssh server of the test's own on the loopback address, stands in for the
 # other machine; both accounts see the videos and the output folder at the same paths, as
 # shared storage would give them.
+#   0. The version check the README gives: the same version on both machines.
 #   1. Both machines up: every file stamped, some over there, exactly as one orvelle-cli run
 #      here stamps them.
 #   2. The other machine goes down in the middle of a file: that file is stamped here on a retry,
