@@ -3,7 +3,7 @@
 #include "engine/ClockCorrection.h"
 #include "engine/ColorValue.h"
 #include "engine/Placement.h"
-#include "engine/StampPattern.h"
+#include "engine/StampDrawing.h"
 #include "engine/StampTextResolver.h"
 #include "engine/VideoEncoding.h"
 #include "platform/FontLocator.h"
@@ -206,14 +206,11 @@ CliOptions ParseCliArguments(const QStringList& arguments, const StampOptions& d
     // kind the window last saved.
     if (textGiven && !kindGiven)
         options.stamp.StampKind = 0;
-    if (options.stamp.StampKind == kPatternKind) {
-        if (!textGiven)
-            options.stamp.StampText = defaultOwnText(kPatternKind);
-        const ParsedPattern pattern = parseStampPattern(options.stamp.StampText);
-        if (!pattern.ok()) {
-            options.error = QStringLiteral("the pattern cannot be drawn: ") + pattern.problem;
-            return options;
-        }
+    if (options.stamp.StampKind == kPatternKind && !textGiven)
+        options.stamp.StampText = defaultOwnText(kPatternKind);
+    if (const QString problem = StampPatternProblem(options.stamp); !problem.isEmpty()) {
+        options.error = QStringLiteral("the pattern cannot be drawn: ") + problem;
+        return options;
     }
     if (options.files.isEmpty() && !options.help && !options.version)
         options.error = QStringLiteral("no video files given");

@@ -3,6 +3,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/StopSignals.h"
 #include "engine/BatchRun.h"
+#include "engine/StampTextResolver.h"
 #include "platform/ProcessRunner.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredChoices.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
     // each source unless --out says otherwise.
     StampOptions defaults;
     defaults.SaveToFolder = false;
-    defaults.StampText = QStringLiteral("Your text goes here");
+    defaults.StampText = defaultOwnText(0);
     defaults = storedStampOptions(SettingsStore(), defaults);
     const CliOptions options = ParseCliArguments(app.arguments().mid(1), defaults);
     if (options.help) {

@@ -75,10 +75,9 @@ double BatchProgress::fraction() const {
     double done = 0;
     const double mean = meanLength();
     for (const File& file : m_files) {
-        const double weight = file.length > 0 ? file.length : mean;
+        const double weight = weightOf(file, mean);
         total += weight;
-        const bool open = file.state == State::Waiting || file.state == State::Working;
-        done += open ? weight * file.fraction : weight;
+        done += isOpen(file.state) ? weight * file.fraction : weight;
     }
     return total > 0 ? std::clamp(done / total, 0.0, 1.0) : 0.0;
 }
@@ -87,8 +86,7 @@ double BatchProgress::weightOf(const File& file, double mean) {
     return file.length > 0 ? file.length : mean;
 }
 
-std::optional<BatchProgress::Costs> BatchProgress::costsOfFilesDone() const {
-    const double mean = meanLength();
+std::optional<BatchProgress::Costs> BatchProgress::costsOfFilesDone(double mean) const {
     // A straight line through (length, time held) of the files done, by least squares; the
     // files done last count most, as the machine's load changes during a long run.
     std::vector<const File*> done;
@@ -125,8 +123,7 @@ std::optional<BatchProgress::Costs> BatchProgress::costsOfFilesDone() const {
     return costs;
 }
 
-std::optional<BatchProgress::Costs> BatchProgress::costsSoFar() const {
-    const double mean = meanLength();
+std::optional<BatchProgress::Costs> BatchProgress::costsSoFar(double mean) const {
     double total = 0;
     double encodedLength = 0;
     double encodingSeconds = 0;
@@ -149,15 +146,15 @@ std::optional<BatchProgress::Costs> BatchProgress::costsSoFar() const {
 }
 
 std::optional<double> BatchProgress::secondsLeft(double now) const {
-    std::optional<Costs> costs = costsOfFilesDone();
+    const double mean = meanLength();
+    std::optional<Costs> costs = costsOfFilesDone(mean);
     if (!costs)
-        costs = costsSoFar();
+        costs = costsSoFar(mean);
     if (!costs)
         return std::nullopt;
 
     // The files at work keep their places; each waiting file, in turn, takes the place that
     // comes free first.
-    const double mean = meanLength();
     std::vector<double> busyUntil;
     for (const File& file : m_files) {
         if (file.state != State::Working)

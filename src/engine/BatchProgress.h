@@ -56,15 +56,15 @@ private:
         double perFile = 0;
         double perSecond = 0;
     };
-    std::optional<Costs> costsOfFilesDone() const;
-    std::optional<Costs> costsSoFar() const;
+    // `mean`: the length that stands for a file of unknown length.
+    std::optional<Costs> costsOfFilesDone(double mean) const;
+    std::optional<Costs> costsSoFar(double mean) const;
     double meanLength() const;
     static double weightOf(const File& file, double mean);
     bool valid(int index) const { return index >= 0 && index < m_files.size(); }
-    bool open(int index) const {
-        return valid(index) &&
-               (m_files[index].state == State::Waiting || m_files[index].state == State::Working);
-    }
+    // Not yet done with: waiting, or at work.
+    static bool isOpen(State state) { return state == State::Waiting || state == State::Working; }
+    bool open(int index) const { return valid(index) && isOpen(m_files[index].state); }
 
     QList<File> m_files;
     int m_jobs = 1;

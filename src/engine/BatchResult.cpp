@@ -22,18 +22,22 @@ QString listSection(const QString& one, const QString& many, const QStringList& 
     return section;
 }
 
+// "NAME: reason", a line a file.
+QStringList reasonLines(const QList<StampFailure>& entries) {
+    QStringList lines;
+    for (const StampFailure& entry : entries)
+        lines.append(FileNameOf(entry.source) + QStringLiteral(": ") + entry.reason);
+    return lines;
+}
+
 } // namespace
 
 QString DoneMessage(const BatchResult& result) {
-    QStringList failed;
-    for (const StampFailure& failure : result.failures)
-        failed.append(FileNameOf(failure.source) + QStringLiteral(": ") + failure.reason);
+    const QStringList failed = reasonLines(result.failures);
     QStringList renamed;
     for (const RenamedOutput& output : result.renamed)
         renamed.append(output.source + QStringLiteral(" -> ") + output.output);
-    QStringList notes;
-    for (const StampFailure& note : result.notes)
-        notes.append(FileNameOf(note.source) + QStringLiteral(": ") + note.reason);
+    const QStringList notes = reasonLines(result.notes);
     return QStringLiteral("Done.") +
            listSection(QStringLiteral("1 file could not be stamped:"),
                        QStringLiteral("%1 files could not be stamped:"), failed) +

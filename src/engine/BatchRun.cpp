@@ -128,7 +128,6 @@ struct BatchRun::FileTurn {
     int index = 0;
     quint64 key = 0;
     QString source;
-    QString caption;
     StampOptions options;
     QString expected;
     QString output;
@@ -349,12 +348,13 @@ void BatchRun::beginFile(int index) {
     plan.progress.started(index, plan.now());
     m_observer.fileStarted(turn->key);
     run.step(ProgressValue, [&] { showProgress(); });
+    QString caption;
     run.step(ProgressCaption, [&] {
-        turn->caption = QStringLiteral("Processing: ") + FileNameOf(turn->source);
-        m_bar.setCaption(turn->caption);
+        caption = QStringLiteral("Processing: ") + FileNameOf(turn->source);
+        m_bar.setCaption(caption);
     });
     // The bar follows the batch; the wait only says that it goes on.
-    plan.waiting = {&m_bar, turn->caption, std::nullopt, std::nullopt};
+    plan.waiting = {&m_bar, caption, std::nullopt, std::nullopt};
     run.step(ResolveText, [&] {
         turn->options = plan.current();
         turn->options.StampText =
@@ -516,11 +516,13 @@ bool BatchRun::buildCommand(FileTurn& turn) {
         turn.options.BoxColor = current.BoxColor;
         turn.plan = PlanFile(turn.facts, turn.output,
                              turn.staged ? turn.staged->path() : turn.output, turn.options.Quality);
-        if (turn.plan.failure.isEmpty() &&
-            turn.plan.keepFilter(StampFilter(m_plan->constants, turn.options, turn.spans,
-                                             turn.frameRate, turn.plan.target.padToEven)))
-            turn.command = BuildStampCommand(m_plan->constants, turn.source, turn.options,
-                                             turn.spans, turn.frameRate, turn.plan.target);
+        if (!turn.plan.failure.isEmpty())
+            return;
+        const QString filter = StampFilter(m_plan->constants, turn.options, turn.spans,
+                                           turn.frameRate, turn.plan.target.padToEven);
+        if (turn.plan.keepFilter(filter))
+            turn.command =
+                BuildStampCommand(m_plan->constants, turn.source, filter, turn.plan.target);
     });
     if (!turn.plan.failure.isEmpty())
         turn.failure = turn.plan.failure;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace orvelle {
 
 // Where a queued file stands in a run. Interrupted: the program ended while the file was
@@ -14,5 +16,10 @@ enum class FileStatus {
     Stopped,
     Interrupted
 };
+
+// A result took its place: under its own name or, renamed, under the next free one.
+inline bool isStamped(std::optional<FileStatus> status) {
+    return status == FileStatus::Stamped || status == FileStatus::Renamed;
+}
 
 } // namespace orvelle

@@ -1,6 +1,5 @@
 #include "engine/LengthSurvey.h"
 
-#include "platform/FileOps.h"
 #include "platform/MediaInspector.h"
 
 #include <QPromise>
@@ -27,9 +26,8 @@ void survey(QPromise<double>& promise, const QStringList& sources) {
         if (promise.isCanceled())
             return;
         const QString& source = sources.at(i);
-        const double seconds =
-            IsSpecialFile(source) ? 0.0 : InspectMedia(source).durationSeconds.value_or(0.0);
-        promise.addResult(seconds, i);
+        // A special file is refused unopened, and has no length.
+        promise.addResult(InspectMedia(source).durationSeconds.value_or(0.0), i);
     }
 }
 

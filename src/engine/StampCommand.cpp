@@ -93,13 +93,18 @@ QStringList streamArguments(const StampTarget& target, const QString& filter) {
 ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
                                  const StampOptions& options, const StampSpans& spans,
                                  const QString& frameRate, const StampTarget& target) {
+    return BuildStampCommand(run, source,
+                             StampFilter(run, options, spans, frameRate, target.padToEven), target);
+}
+
+ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
+                                 const QString& filter, const StampTarget& target) {
     // Only errors on the error stream, so the last line that is not a generic one says why;
     // no input is read and an existing file is replaced without a question, so the line
     // also runs unattended from a shell.
     QStringList arguments = {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
                              QStringLiteral("error"),    QStringLiteral("-y"),
                              QStringLiteral("-i"),       source};
-    const QString filter = StampFilter(run, options, spans, frameRate, target.padToEven);
     arguments += streamArguments(target, filter);
     // The mark that tells a later run this file is a result it may replace.
     arguments += ResultMarkArguments(target.container);

@@ -58,5 +58,8 @@ QString StampFilter(const StampRunConstants& run, const StampOptions& options,
 ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
                                  const StampOptions& options, const StampSpans& spans,
                                  const QString& frameRate, const StampTarget& target);
+// The same around a filter chain already built by StampFilter.
+ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
+                                 const QString& filter, const StampTarget& target);
 
 } // namespace orvelle

@@ -1,7 +1,5 @@
 #include "engine/VideoEncoding.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace orvelle {
@@ -60,7 +58,8 @@ const QList<Family>& families() {
          {23, 28, 16}},
         {QStringLiteral("hevc"),
          QStringLiteral("libx265"),
-         {QStringLiteral("-x265-params"), QStringLiteral("log-level=error")},
+         {QStringLiteral("-x265-params"), QStringLiteral("log-level=error"),
+          QStringLiteral("-preset"), QStringLiteral("ultrafast")},
          QStringLiteral("-crf"),
          {22, 28, 18}},
         {QStringLiteral("vp9"),
@@ -95,10 +94,6 @@ const QList<Family>& families() {
 QStringList x264Preset(int quality) {
     return {QStringLiteral("-preset"), quality == StampOptions::Best ? QStringLiteral("veryfast")
                                                                      : QStringLiteral("superfast")};
-}
-
-QStringList x265Preset() {
-    return {QStringLiteral("-preset"), QStringLiteral("ultrafast")};
 }
 
 // The family of `codec`, where its encoder is installed and the container holds it; a
@@ -138,8 +133,6 @@ VideoEncoding ChooseVideoEncoding(const MediaFacts& source, const QString& conta
     VideoEncoding chosen{family->codec, family->encoder, family->fixed};
     if (family->encoder == QStringLiteral("libx264"))
         chosen.options += x264Preset(quality);
-    else if (family->encoder == QStringLiteral("libx265"))
-        chosen.options += x265Preset();
     chosen.options += {family->qualityOption, QString::number(family->levels[quality])};
     // libvpx reads its quality number only with a target rate; 0 leaves the rate free.
     const bool vpx = family->encoder.startsWith(QStringLiteral("libvpx"));

@@ -109,7 +109,8 @@ QStringList ListFilesInFolder(const QString& folder, const QString& pattern) {
 namespace {
 
 // Walks the tree level by level, reading each folder once: `onFolder` gets the folder (with
-// a trailing "/") and the names of its files, sorted as people sort them. A folder reached again
+// a trailing "/") and the names of its files, unsorted (most may not be wanted), while its
+// subfolders are walked in the order people sort them. A folder reached again
 // through a link is passed over when its turn comes, which keeps the first path to it, as the queue
 // is walked in the order it was filled.
 void walkTree(const QString& folder, const KeepGoing& keepGoing,
@@ -132,7 +133,6 @@ void walkTree(const QString& folder, const KeepGoing& keepGoing,
             continue;
         visited.insert(listing.id);
         sortNaturally(listing.folders);
-        sortNaturally(listing.files);
         for (const QString& name : std::as_const(listing.folders))
             if (!HasOddCharacters(name))
                 queue.append(current + name + QLatin1Char('/'));
@@ -161,11 +161,13 @@ void ScanFolderForFiles(const QString& folder, const QString& extension,
         QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
     QStringList batch;
     walkTree(folder, keepGoing, [&](const QString& current, QStringList& files) {
-        for (const QString& name : std::as_const(files)) {
-            if (name.startsWith(QLatin1Char('~')) || !matches.match(name).hasMatch())
-                continue;
+        QStringList wanted;
+        for (const QString& name : std::as_const(files))
+            if (!name.startsWith(QLatin1Char('~')) && matches.match(name).hasMatch())
+                wanted.append(name);
+        sortNaturally(wanted);
+        for (const QString& name : std::as_const(wanted))
             batch.append(current + name);
-        }
         if (batch.size() >= kBatchSize) {
             addBatch(batch);
             batch.clear();

@@ -19,7 +19,8 @@ using KeepGoing = std::function<bool()>;
 QStringList GetSubDirectories2016(const QString& folder, const KeepGoing& keepGoing = {});
 
 // The names of the files in one folder that match a wildcard pattern, letter case ignored,
-// sorted by name. Hidden files (a name starting with ".") are not listed.
+// in the order people sort them (numbers by value). Hidden files (a name starting with ".") are not
+// listed.
 QStringList ListFilesInFolder(const QString& folder, const QString& pattern);
 
 // Whether a name holds a character the scan refuses: control characters (codes below 32

@@ -4,8 +4,6 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
-
 namespace orvelle {
 
 QueueKeeper::QueueKeeper(VideoList& list, QString file, std::chrono::milliseconds delay,
@@ -22,13 +20,7 @@ QueueKeeper::QueueKeeper(VideoList& list, QString file, std::chrono::millisecond
     connect(&m_list, &VideoList::layoutChanged, this, &QueueKeeper::changed);
     connect(&m_list, &VideoList::dataChanged, this,
             [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                static const QList<int> passing = {VideoList::FractionRole,
-                                                   VideoList::SecondsLeftRole, Qt::DisplayRole};
-                const bool onlyPassing =
-                    !roles.isEmpty() && std::all_of(roles.cbegin(), roles.cend(), [](int role) {
-                        return passing.contains(role);
-                    });
-                if (!onlyPassing)
+                if (!VideoList::onlyProgress(roles))
                     changed();
             });
 }

@@ -32,7 +32,6 @@ public:
     std::optional<QList<QueuedEntry>> restore();
     // Writes now if anything is pending, after a write under way has ended.
     void flush();
-    const QString& file() const { return m_file; }
 
 private:
     void changed();

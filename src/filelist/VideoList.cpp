@@ -47,8 +47,7 @@ int VideoList::columnCount(const QModelIndex& parent) const {
 }
 
 QString VideoList::detailOf(const Entry& entry) {
-    const bool stamped = entry.status == FileStatus::Stamped || entry.status == FileStatus::Renamed;
-    return stamped ? entry.output : entry.reason;
+    return isStamped(entry.status) ? entry.output : entry.reason;
 }
 
 QString VideoList::statusAt(int row) const {
@@ -342,11 +341,12 @@ void VideoList::restore(const QList<QueuedEntry>& entries) {
 }
 
 void VideoList::clearRunState(Entry& entry) {
-    const quint64 key = entry.key;
-    QString path = std::move(entry.path);
-    entry = Entry();
-    entry.key = key;
-    entry.path = std::move(path);
+    Entry cleared;
+    cleared.key = entry.key;
+    cleared.path = std::move(entry.path);
+    // The file is the same one: looking it up again would cost a disk lookup per entry.
+    cleared.identity = std::move(entry.identity);
+    entry = std::move(cleared);
 }
 
 void VideoList::markWaiting(const QList<quint64>& keys) {
@@ -368,7 +368,7 @@ void VideoList::setStatus(quint64 key, FileStatus status, const QString& detail)
     entry.status = status;
     entry.fraction.reset();
     entry.secondsLeft.reset();
-    if (status == FileStatus::Stamped || status == FileStatus::Renamed)
+    if (isStamped(status))
         entry.output = detail;
     else
         entry.reason = detail;
@@ -385,7 +385,7 @@ void VideoList::setProgress(quint64 key, double fraction, std::optional<double> 
     entry.secondsLeft = secondsLeft;
     // Named roles: what only moves with the encoder is not worth keeping between starts.
     const QModelIndex cell = index(row, StatusColumn);
-    Q_EMIT dataChanged(cell, cell, {FractionRole, SecondsLeftRole, Qt::DisplayRole});
+    Q_EMIT dataChanged(cell, cell, kProgressRoles);
 }
 
 void VideoList::setEncoderMessages(quint64 key, const QByteArray& messages) {
@@ -421,6 +421,11 @@ int VideoList::countWith(FileStatus status, const QSet<quint64>& keys) const {
     return int(std::count_if(m_entries.cbegin(), m_entries.cend(), [&](const Entry& entry) {
         return entry.status == status && keys.contains(entry.key);
     }));
+}
+
+bool VideoList::onlyProgress(const QList<int>& roles) {
+    return !roles.isEmpty() && std::all_of(roles.cbegin(), roles.cend(),
+                                           [](int role) { return kProgressRoles.contains(role); });
 }
 
 void VideoList::entryChanged(int row) {

@@ -36,6 +36,11 @@ public:
         EncoderMessagesRole,    // QByteArray: the end of what its encoder wrote
         NotesRole,              // QStringList: its streams converted or left out, with why
     };
+    // What a progress line changes: it moves with the encoder, nothing worth keeping or counting.
+    static inline const QList<int> kProgressRoles = {FractionRole, SecondsLeftRole,
+                                                     Qt::DisplayRole};
+    // Whether a dataChanged with these roles says no more than a progress line.
+    static bool onlyProgress(const QList<int>& roles);
 
 private:
     // The file a path names; a path that names no file is known by its text alone.

@@ -12,12 +12,9 @@ namespace {
 // The file's times straight from the system: Qt takes a time of exactly 0 (the epoch) for
 // "not known", and a file can hold that time.
 struct SystemTimes {
-    std::optional<qint64> born;
-    qint64 modified = 0;
-    qint64 accessed = 0;
-    // The same to the millisecond.
-    std::optional<qint64> bornMs;
-    qint64 modifiedMs = 0;
+    std::optional<statx_timestamp> born;
+    statx_timestamp modified{};
+    statx_timestamp accessed{};
 };
 
 qint64 millisecondsOf(const statx_timestamp& time) {
@@ -32,19 +29,20 @@ std::optional<SystemTimes> systemTimes(const QString& path) {
     if (statx(AT_FDCWD, name.constData(), 0, STATX_BTIME | STATX_MTIME | STATX_ATIME, &info) != 0)
         return std::nullopt;
     SystemTimes times;
-    if (info.stx_mask & STATX_BTIME) {
-        times.born = info.stx_btime.tv_sec;
-        times.bornMs = millisecondsOf(info.stx_btime);
-    }
-    times.modified = info.stx_mtime.tv_sec;
-    times.modifiedMs = millisecondsOf(info.stx_mtime);
-    times.accessed = info.stx_atime.tv_sec;
+    if (info.stx_mask & STATX_BTIME)
+        times.born = info.stx_btime;
+    times.modified = info.stx_mtime;
+    times.accessed = info.stx_atime;
     return times;
 }
 
 // In whole seconds: the texts carry no fraction.
-QDateTime localTime(qint64 secondsSinceEpoch) {
-    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toLocalTime();
+QDateTime localTime(const statx_timestamp& time) {
+    return QDateTime::fromSecsSinceEpoch(time.tv_sec).toLocalTime();
+}
+
+QDateTime preciseLocalTime(const statx_timestamp& time) {
+    return QDateTime::fromMSecsSinceEpoch(millisecondsOf(time)).toLocalTime();
 }
 
 } // namespace
@@ -70,9 +68,8 @@ std::optional<PreciseFileTimes> preciseFileTimes(const QString& path) {
     const auto times = systemTimes(path);
     if (!times)
         return std::nullopt;
-    return PreciseFileTimes{
-        QDateTime::fromMSecsSinceEpoch(times->modifiedMs).toLocalTime(),
-        QDateTime::fromMSecsSinceEpoch(times->bornMs.value_or(times->modifiedMs)).toLocalTime()};
+    return PreciseFileTimes{preciseLocalTime(times->modified),
+                            preciseLocalTime(times->born.value_or(times->modified))};
 }
 
 } // namespace orvelle

@@ -27,11 +27,15 @@ struct FontSetDeleter {
 };
 using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
+// A request for the family, with the configuration's and the default substitutions made,
+// ready to be matched.
 Pattern familyPattern(const QString& fontName) {
     Pattern pattern(FcPatternCreate());
     const QByteArray family = fontName.toUtf8();
     FcPatternAddString(pattern.get(), FC_FAMILY,
                        reinterpret_cast<const FcChar8*>(family.constData()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
     return pattern;
 }
 
@@ -44,8 +48,6 @@ QString stringOf(FcPattern* font, const char* object) {
 
 QString fontconfigFileFor(const QString& fontName) {
     Pattern pattern = familyPattern(fontName);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
     const QString file = match ? stringOf(match.get(), FC_FILE) : QString();
@@ -120,8 +122,6 @@ FontMatch FontForText(const QString& fontName, const QString& text) {
         return {FontFileFor(fontName), fontName, true};
     const CharSet wanted = charactersOf(text);
     Pattern pattern = familyPattern(fontName);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     // Sorted by likeness to the face; the first that lacks the fewest characters draws.
     FontSet sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));

@@ -259,7 +259,7 @@ MediaFacts InspectMedia(const QString& path) {
     if (facts.videoStream >= 0) {
         const AVStream* video = format->streams[facts.videoStream];
         facts.hasVideo = true;
-        facts.frameSize = QSize(video->codecpar->width, video->codecpar->height);
+        facts.frameSize = facts.streams[facts.videoStream].frameSize;
         if (video->nb_frames > 0)
             facts.frameCount = video->nb_frames;
     }

@@ -50,11 +50,9 @@ ProcessRunner::ProcessRunner(QObject* parent) : QObject(parent) {}
 
 ProcessRunner::~ProcessRunner() {
     // Nobody hears of these ends any more: the processes are ended and reaped quietly.
-    for (auto& [number, job] : m_jobs) {
+    for (auto& [number, job] : m_jobs)
         job->process.disconnect();
-        if (job->process.state() != QProcess::NotRunning)
-            job->process.kill();
-    }
+    stop();
     m_jobs.clear();
 }
 

@@ -20,6 +20,12 @@ double storedSizePercent(const SettingsStore& settings) {
     return inPercent && percent > 0 ? percent : 0;
 }
 
+qint64 storedClockCorrectionSeconds(const SettingsStore& settings) {
+    return parseClockCorrection(
+               settings.ReadSetting(keys::ClockCorrection, keys::defaults::ClockCorrection))
+        .value_or(0);
+}
+
 StampOptions storedStampOptions(const SettingsStore& settings, StampOptions options) {
     const QString position = settings.ReadSetting(keys::Position, keys::defaults::Position);
     if (positionNames().contains(position))
@@ -32,10 +38,7 @@ StampOptions storedStampOptions(const SettingsStore& settings, StampOptions opti
         settingToInt16(
             settings.ReadSetting(keys::ShowMilliseconds, keys::defaults::ShowMilliseconds))
             .valueOr(0) != 0;
-    options.ClockCorrectionSeconds =
-        parseClockCorrection(
-            settings.ReadSetting(keys::ClockCorrection, keys::defaults::ClockCorrection))
-            .value_or(0);
+    options.ClockCorrectionSeconds = storedClockCorrectionSeconds(settings);
     options.FontSizePercent = storedSizePercent(settings);
     options.FontName = settings.ReadSetting(keys::FontName, keys::defaults::FontName);
     // A stored text that does not convert leaves the default, as the window keeps its

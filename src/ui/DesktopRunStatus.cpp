@@ -39,6 +39,14 @@ void callAndThen(QObject* owner, const QDBusConnection& bus, const QDBusMessage&
                      });
 }
 
+// Ends the screen saver's hold that `cookie` names.
+QDBusMessage unInhibitCall(uint cookie) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kScreenSaverService, kScreenSaverPath, kScreenSaverService, QStringLiteral("UnInhibit"));
+    call << cookie;
+    return call;
+}
+
 // The program's desktop entry, which the taskbar and the notifications name it by.
 QString desktopEntry() {
     const QString entry = QGuiApplication::desktopFileName();
@@ -110,11 +118,7 @@ void DesktopRunStatus::inhibit() {
                 return;
             }
             // The run ended before the answer came.
-            QDBusMessage undo =
-                QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath,
-                                               kScreenSaverService, QStringLiteral("UnInhibit"));
-            undo << cookie.value();
-            m_session.send(undo);
+            m_session.send(unInhibitCall(cookie.value()));
         });
     }
     if (m_system.isConnected()) {
@@ -133,11 +137,7 @@ void DesktopRunStatus::inhibit() {
 
 void DesktopRunStatus::release() {
     if (m_screenSaverCookie) {
-        QDBusMessage undo =
-            QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath,
-                                           kScreenSaverService, QStringLiteral("UnInhibit"));
-        undo << *m_screenSaverCookie;
-        m_session.send(undo);
+        m_session.send(unInhibitCall(*m_screenSaverCookie));
         m_screenSaverCookie.reset();
     }
     m_sleepInhibitor = QDBusUnixFileDescriptor();

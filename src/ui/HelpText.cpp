@@ -72,12 +72,10 @@ bool isPlaceholderAddress(const QString& address) {
             .toLower();
     if (host.isEmpty())
         return true;
-    for (const char* domain : {"example", "example.com", "example.net", "example.org"})
+    for (const char* domain :
+         {"example", "example.com", "example.net", "example.org", "test", "invalid", "localhost"})
         if (host == QLatin1String(domain) ||
             host.endsWith(QLatin1Char('.') + QLatin1String(domain)))
-            return true;
-    for (const char* top : {"test", "invalid", "localhost"})
-        if (host == QLatin1String(top) || host.endsWith(QLatin1Char('.') + QLatin1String(top)))
             return true;
     return false;
 }

@@ -44,7 +44,11 @@ ListStatusLine::ListStatusLine(VideoList& list, QWidget* parent)
     connect(&m_list, &VideoList::rowsInserted, this, recount);
     connect(&m_list, &VideoList::rowsRemoved, this, recount);
     connect(&m_list, &VideoList::modelReset, this, recount);
-    connect(&m_list, &VideoList::dataChanged, this, recount);
+    connect(&m_list, &VideoList::dataChanged, this,
+            [recount](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (!VideoList::onlyProgress(roles))
+                    recount();
+            });
     connect(&m_list, &VideoList::duplicatesSkipped, this, &ListStatusLine::duplicatesSkipped);
     m_skippedBurst.setSingleShot(true);
     m_skippedBurst.setInterval(kBurstMs);

@@ -607,8 +607,7 @@ void MainWindow::refreshStampText(bool resetOwnText, const std::optional<QString
             : orvelle::StampCombo(kind, m_showMillisecondsBox->isChecked(), current, resetOwnText,
                                   file, m_reporter, QDateTime::currentDateTime(), QLocale(),
                                   clockCorrectionSeconds());
-    if (text != current)
-        writeStampText(text);
+    writeStampText(text);
 }
 
 StampOptions MainWindow::readOptions() {
@@ -629,10 +628,6 @@ StampOptions MainWindow::readOptions() {
     options.BoxColor = m_boxColorSwatch->color();
     options.Quality = m_qualityBox->currentIndex();
     return options;
-}
-
-void MainWindow::setStampText(const QString& text) {
-    writeStampText(text);
 }
 
 void MainWindow::writeStampText(const QString& text) {

@@ -8,7 +8,6 @@
 
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -147,7 +146,6 @@ private:
     void showRunButton(bool running);
     // The run's busy state: the pointer, the start button that stops, the line below the bar.
     void showRunBusy(bool busy);
-    void setStampText(const QString& text);
     void showMessage(const QString& text);
     void restoreSaveOptions(bool saveToFolder, bool saveBesideSource);
     void restoreQuality();

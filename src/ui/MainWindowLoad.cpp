@@ -118,8 +118,7 @@ void MainWindow::Form_Load() {
     restoreQuality();
     restoreFont(load);
     load.step(StampColor, [this] { showStampColor(); });
-    load.step(DefaultStampText,
-              [this] { m_stampTextEdit->setPlainText(QStringLiteral("Your text goes here")); });
+    load.step(DefaultStampText, [this] { m_stampTextEdit->setPlainText(defaultOwnText(0)); });
     fill(load, m_stampKindBox, stampKindNames().first(kFixedTextKinds), FirstStampKind);
     fill(load, m_stampKindBox, stampKindNames().sliced(kFixedTextKinds), FirstRunningKind);
     load.step(RestoreStampKind, [this] {

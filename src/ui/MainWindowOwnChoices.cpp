@@ -11,7 +11,6 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredChoices.h"
-#include "ui/Dialogs.h"
 #include "ui/StampPreview.h"
 
 #include <QComboBox>
@@ -77,9 +76,7 @@ void MainWindow::restoreSizeAndClock(GuardedProcedure& load) {
 }
 
 qint64 MainWindow::clockCorrectionSeconds() const {
-    return parseClockCorrection(
-               m_settings.ReadSetting(keys::ClockCorrection, keys::defaults::ClockCorrection))
-        .value_or(0);
+    return storedClockCorrectionSeconds(m_settings);
 }
 
 void MainWindow::keepOwnText() {

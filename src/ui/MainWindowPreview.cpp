@@ -73,18 +73,6 @@ void MainWindow::connectPreview() {
         connect(&m_videoList, signal, preview, followSubject);
     connect(&m_videoList, &VideoList::rowsMoved, preview, followSubject);
     connect(&m_videoList, &VideoList::modelReset, preview, followSubject);
-    connect(&m_videoList, &VideoList::dataChanged, preview,
-            [this, preview](const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                            const QList<int>& roles) {
-                const std::optional<int> subject = m_videoListView->subjectRow();
-                const bool pathChanged = (roles.isEmpty() || roles.contains(Qt::DisplayRole)) &&
-                                         subject && topLeft.row() <= *subject &&
-                                         *subject <= bottomRight.row() &&
-                                         topLeft.column() <= VideoList::PathColumn &&
-                                         VideoList::PathColumn <= bottomRight.column();
-                if (pathChanged)
-                    preview->followSubject();
-            });
     connect(m_videoListView->selectionModel(), &QItemSelectionModel::selectionChanged, preview,
             followSubject);
     // The font and its colour show in the stamp text box; the box colour in its swatch.

@@ -10,14 +10,6 @@
 
 namespace orvelle {
 
-namespace {
-
-bool isStamped(std::optional<FileStatus> status) {
-    return status == FileStatus::Stamped || status == FileStatus::Renamed;
-}
-
-} // namespace
-
 void MainWindow::keepQueueIn(const QString& file) {
     m_queueKeeper = std::make_unique<QueueKeeper>(m_videoList, file);
     const std::optional<QList<QueuedEntry>> restored = m_queueKeeper->restore();

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <algorithm>
 #include <utility>
 
 namespace orvelle {

@@ -151,12 +151,13 @@ void VideoListView::Clear() {
 }
 
 void VideoListView::moveSelected(int step) {
+    const QList<int> rows = selectedRowList();
     QList<quint64> keys;
-    for (int row : selectedRowList())
+    for (int row : rows)
         keys.append(m_list.keyAt(row));
     const bool hasCurrent = currentIndex().isValid();
     const quint64 current = hasCurrent ? m_list.keyAt(currentIndex().row()) : 0;
-    m_history->moveRows(selectedRowList(), step);
+    m_history->moveRows(rows, step);
     // The moved entries stay selected where they went.
     QItemSelection moved;
     for (int row : m_list.rowsOf(keys))
@@ -186,20 +187,13 @@ void VideoListView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 std::optional<QString> VideoListView::subjectEntry() const {
-    const std::optional<int> row = subjectRow();
-    if (!row)
-        return std::nullopt;
-    return m_list.textAt(*row);
-}
-
-std::optional<int> VideoListView::subjectRow() const {
     if (m_list.count() == 0)
         return std::nullopt;
     const QModelIndex current = currentIndex();
     if (current.isValid() && selectionModel()->isRowSelected(current.row()))
-        return current.row();
+        return m_list.textAt(current.row());
     const QModelIndexList selected = selectionModel()->selectedRows();
-    return selected.isEmpty() ? 0 : selected.first().row();
+    return m_list.textAt(selected.isEmpty() ? 0 : selected.first().row());
 }
 
 void VideoListView::keyPressEvent(QKeyEvent* event) {

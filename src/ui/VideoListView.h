@@ -38,8 +38,6 @@ public:
     // The current entry when it is selected, else the first selected, else the first entry;
     // nothing for an empty list.
     std::optional<QString> subjectEntry() const;
-    // The row of that entry.
-    std::optional<int> subjectRow() const;
     bool isDragging() const { return m_dragging; }
 
 Q_SIGNALS:

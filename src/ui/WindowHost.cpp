@@ -34,11 +34,10 @@ void WindowHost::setBusy(bool busy) {
 }
 
 void WindowHost::showStampText(const QString& text) {
-    m_window.setStampText(text);
+    m_window.writeStampText(text);
 }
 
 void WindowHost::filesWaiting(const QList<quint64>& keys) {
-    m_files = int(keys.size());
     m_runKeys = QSet<quint64>(keys.cbegin(), keys.cend());
     m_started = 0;
     m_atWork.clear();
@@ -65,8 +64,7 @@ void WindowHost::encoderMessages(quint64 key, const QByteArray& messages) {
 void WindowHost::fileFinished(quint64 key, FileStatus status, const QString& detail) {
     m_atWork.remove(key);
     m_list.setStatus(key, status, detail);
-    const bool stamped = status == FileStatus::Stamped || status == FileStatus::Renamed;
-    if (stamped && m_outputFolder.isEmpty())
+    if (isStamped(status) && m_outputFolder.isEmpty())
         m_outputFolder = QFileInfo(detail).absolutePath();
 }
 
@@ -78,7 +76,7 @@ void WindowHost::batchProgress(double fraction, std::optional<double> secondsLef
     m_secondsLeft = secondsLeft;
     showBatchLine();
     const int finished = m_started - int(m_atWork.size());
-    m_desktop.progress(fraction, m_files - finished);
+    m_desktop.progress(fraction, int(m_runKeys.size()) - finished);
 }
 
 void WindowHost::showBatchLine() {
@@ -87,7 +85,7 @@ void WindowHost::showBatchLine() {
         return;
     QList<int> places = m_atWork.values();
     std::sort(places.begin(), places.end());
-    m_window.m_batchLine->setText(batchLineText(places, m_files, m_secondsLeft));
+    m_window.m_batchLine->setText(batchLineText(places, int(m_runKeys.size()), m_secondsLeft));
 }
 
 void WindowHost::showDoneMessage(const QString& text, const BatchResult& result) {
@@ -102,7 +100,7 @@ void WindowHost::showDoneMessage(const QString& text, const BatchResult& result)
                          ? QStringLiteral("%1 stamped before the stop, %2 failed, %3 not stamped.")
                                .arg(stamped)
                                .arg(failed)
-                               .arg(m_files - stamped - failed - skipped)
+                               .arg(int(m_runKeys.size()) - stamped - failed - skipped)
                          : QStringLiteral("%1 stamped, %2 failed.").arg(stamped).arg(failed);
     if (skipped > 0)
         counts.insert(counts.size() - 1, QStringLiteral(", %1 skipped").arg(skipped));

@@ -43,7 +43,6 @@ private:
     MainWindow& m_window;
     VideoList& m_list;
     QSet<quint64> m_runKeys; // the entries this run stamps; the others keep older marks
-    int m_files = 0;
     int m_started = 0;
     // The files at work, by key, with their places in the run.
     QMap<quint64, int> m_atWork;
