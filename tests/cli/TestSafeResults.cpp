@@ -1,4 +1,5 @@
 #include "support/EncoderFixtures.h"
+#include "support/FileTree.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,13 +27,6 @@ struct Finished {
     int code = -1;
     QString err;
 };
-
-QByteArray digestOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 // Every file under `root` (hidden ones too), by its path relative to `root`.
 QStringList filesUnder(const QString& root) {
@@ -150,7 +144,7 @@ void TestSafeResults::queuedFilesAreNeverOverwritten() {
     QFETCH(QStringList, renamed);
     QMap<QString, QByteArray> before;
     for (const QString& name : clips)
-        before.insert(name, digestOf(clip(name)));
+        before.insert(name, test::fileDigest(clip(name)));
     for (const QString& link : links) {
         const bool hard = link.contains(QStringLiteral("=="));
         const QStringList sides = link.split(hard ? QStringLiteral("==") : QStringLiteral("="));
@@ -159,7 +153,7 @@ void TestSafeResults::queuedFilesAreNeverOverwritten() {
         const QByteArray to = QFile::encodeName(path(sides[0]));
         QCOMPARE(hard ? ::link(from, to) : ::symlink(from, to), 0);
         if (hard)
-            before.insert(sides[0], digestOf(path(sides[0])));
+            before.insert(sides[0], test::fileDigest(path(sides[0])));
     }
     const qsizetype out = arguments.indexOf(QStringLiteral("--out"));
     if (out >= 0)
@@ -174,7 +168,7 @@ void TestSafeResults::queuedFilesAreNeverOverwritten() {
     const Finished finished = runCli(arguments);
     QVERIFY2(finished.code == 0, qPrintable(finished.err));
     for (auto source = before.cbegin(); source != before.cend(); ++source)
-        QVERIFY2(digestOf(path(source.key())) == source.value(), qPrintable(source.key()));
+        QVERIFY2(test::fileDigest(path(source.key())) == source.value(), qPrintable(source.key()));
     QStringList expected = before.keys() + results;
     expected.sort();
     QCOMPARE(filesUnder(m_dir->path()), expected);
@@ -228,14 +222,14 @@ void TestSafeResults::resultsAreCheckedBeforeTheyCount() {
         QFile file(source);
         QVERIFY(file.resize(file.size() * keepPart / 100));
     }
-    const QByteArray digest = digestOf(source);
+    const QByteArray digest = test::fileDigest(source);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
     const Finished finished = runCli({QStringLiteral("--out"), QStringLiteral("out"), name});
     QCOMPARE(finished.code, 1);
     const QRegularExpression said(QStringLiteral("Done.\n\n1 file could not be stamped:\n") +
                                   reason + QStringLiteral("\n$"));
     QVERIFY2(said.match(finished.err).hasMatch(), qPrintable(finished.err));
-    QCOMPARE(digestOf(source), digest);
+    QCOMPARE(test::fileDigest(source), digest);
     QCOMPARE(filesUnder(path(QStringLiteral("out"))), QStringList());
 }
 
@@ -272,11 +266,11 @@ void TestSafeResults::mediaTheEncoderCanTake() {
     QFETCH(int, frames);
     const QString source = path(name);
     QCOMPARE(test::runEncoder(make + QStringList{source}), 0);
-    const QByteArray digest = digestOf(source);
+    const QByteArray digest = test::fileDigest(source);
     const Finished finished = runCli({name});
     QVERIFY2(finished.code == 0, qPrintable(finished.err));
     QVERIFY2(finished.err.endsWith(QStringLiteral("Done.\n")), qPrintable(finished.err));
-    QCOMPARE(digestOf(source), digest);
+    QCOMPARE(test::fileDigest(source), digest);
     QCOMPARE(filesUnder(m_dir->path()), (QStringList{name, result}));
     QCOMPARE(test::frameSize(path(result)), size);
     QCOMPARE(test::frameCount(path(result)), frames);
@@ -287,7 +281,7 @@ void TestSafeResults::nameNotInUtf8IsRefusedByName() {
     // "caf\xe9.mp4": Latin-1 bytes, no UTF-8. Only sh can hand such bytes over unchanged.
     const QByteArray raw = QFile::encodeName(m_dir->path()) + "/caf\xe9.mp4";
     const QString plain = clip(QStringLiteral("plain.mp4"));
-    const QByteArray digest = digestOf(plain);
+    const QByteArray digest = test::fileDigest(plain);
     QCOMPARE(::rename(QFile::encodeName(plain).constData(), raw.constData()), 0);
     // Qt cannot remove what it cannot name, so the temporary folder could not go either.
     const auto removeRaw = qScopeGuard([&] { ::unlink(raw.constData()); });
@@ -338,7 +332,7 @@ void TestSafeResults::fullDiskKeepsTheEarlierResult() {
                                QStringLiteral("ISRF=Orvelle result"),
                                disk + QStringLiteral("/noisy.avi")}),
              0);
-    const QByteArray earlier = digestOf(disk + QStringLiteral("/noisy.avi"));
+    const QByteArray earlier = test::fileDigest(disk + QStringLiteral("/noisy.avi"));
 
     const Finished finished = runCli({QStringLiteral("--out"), disk, QStringLiteral("noisy.avi")});
     QCOMPARE(finished.code, 1);
@@ -348,21 +342,21 @@ void TestSafeResults::fullDiskKeepsTheEarlierResult() {
     QVERIFY(!finished.err.contains(QStringLiteral("Conversion failed!")));
     QVERIFY(finished.err.contains(disk + QStringLiteral("/noisy.avi")));
     QCOMPARE(filesUnder(disk), QStringList{QStringLiteral("noisy.avi")});
-    QCOMPARE(digestOf(disk + QStringLiteral("/noisy.avi")), earlier);
+    QCOMPARE(test::fileDigest(disk + QStringLiteral("/noisy.avi")), earlier);
 }
 
 void TestSafeResults::failedAttemptKeepsTheEarlierResult() {
     const QString source = clip(QStringLiteral("again.mp4"));
     QCOMPARE(runCli({QStringLiteral("again.mp4")}).code, 0);
     const QString result = path(QStringLiteral("again_Stamped.mp4"));
-    const QByteArray good = digestOf(result);
+    const QByteArray good = test::fileDigest(result);
     QFile file(source);
     QVERIFY(file.resize(file.size() / 4));
 
     const Finished finished = runCli({QStringLiteral("again.mp4")});
     QCOMPARE(finished.code, 1);
     QVERIFY(finished.err.contains(QStringLiteral("1 file could not be stamped:\nagain.mp4: ")));
-    QCOMPARE(digestOf(result), good);
+    QCOMPARE(test::fileDigest(result), good);
     QCOMPARE(filesUnder(m_dir->path()),
              (QStringList{QStringLiteral("again.mp4"), QStringLiteral("again_Stamped.mp4")}));
 }

@@ -124,7 +124,7 @@ chmod 600 "$keys_file"
 mkdir -m 755 "$work/bin"
 install -m 755 "$cli" "$work/bin/orvelle-cli"
 # Neither account brings saved choices: only the example's options decide the stamp.
-mkdir -m 700 "$work/config"
+mkdir -m 700 "$work/config" "$work/data"
 install -d -m 700 -o "$account" -g "$account" "$work/peer"
 
 # A sanitizer build runs over there with the settings it runs with here.
@@ -218,7 +218,7 @@ options_text=$(sed -n 's/.*orvelle-cli \(.*\) {} .*/\1/p' <<< "$one_line")
 options=()
 eval "options=($options_text)"
 
-export PATH=$work/bin:$PATH XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/config
+export PATH=$work/bin:$PATH XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 
 # on_hosts TEXT HOSTS [PARALLEL-OPTION...]: a block of the README on the test's hosts, through
 # the test's ssh configuration.

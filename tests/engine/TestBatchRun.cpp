@@ -3,9 +3,9 @@
 #include "platform/EncoderLocator.h"
 #include "platform/MediaInspector.h"
 #include "support/EncoderFixtures.h"
+#include "support/FileTree.h"
 #include "support/ScriptedObserver.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -29,12 +29,6 @@ constexpr int kGreen = 1;
 
 const QRect kTopLeft(2, 2, 8, 6);
 const QRect kBottomRight(kSize.width() - 10, kSize.height() - 12, 8, 6);
-
-QByteArray digestOf(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 } // namespace
 
@@ -197,7 +191,7 @@ void TestBatchRun::sourceSurvivesItsFolderWrittenAnotherWay_data() {
 void TestBatchRun::sourceSurvivesItsFolderWrittenAnotherWay() {
     QFETCH(QString, folderForm);
     const QString source = clip(QStringLiteral("keep.mp4"), QStringLiteral("testsrc"));
-    const QByteArray digest = digestOf(source);
+    const QByteArray digest = test::fileDigest(source);
     QVERIFY(QFile::link(m_dir->path(), m_dir->filePath(QStringLiteral("link"))));
     test::ScriptedObserver host({source});
     host.options = boxOptions(QStringLiteral("Center"), colorValue(255, 255, 255));
@@ -207,7 +201,7 @@ void TestBatchRun::sourceSurvivesItsFolderWrittenAnotherWay() {
             .replace(QStringLiteral("%1"), m_dir->path())
             .replace(QStringLiteral("%2"), QFileInfo(m_dir->path()).fileName());
     QVERIFY(host.run().allStamped());
-    QCOMPARE(digestOf(source), digest);
+    QCOMPARE(test::fileDigest(source), digest);
     QCOMPARE(test::frameCount(source), kFrames);
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("keep_Stamped.mp4"))));
 }

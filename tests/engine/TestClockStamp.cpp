@@ -25,7 +25,6 @@ namespace {
 constexpr int kRunningTime = 16;
 constexpr int kRunningDateAndTime = 17;
 constexpr int kElapsedTime = 18;
-constexpr int kPattern = 19;
 
 // The clock's reading at a frame: whole milliseconds since the first frame, counted from the
 // frame's exact timestamp (pts * num / den seconds) with a microsecond's allowance.
@@ -197,25 +196,26 @@ void TestClockStamp::framesShowTheClock_data() {
     // Patterns: literal text around formatted fields, month names and AM/PM, braces.
     QTest::newRow("pattern across midnight, literal text and month names")
         << "y4m"
-        << "25" << 40 << "" << berlin(2021, 9, 1, 0, 0, 0, 800) << kPattern << false << us
+        << "25" << 40 << "" << berlin(2021, 9, 1, 0, 0, 0, 800) << kPatternKind << false << us
         << QStringLiteral("CAM 2 \u00b7 {recorded:dddd d MMMM yyyy h:mm:ss AP} {{ok}}")
         << qint64(0);
     QTest::newRow("pattern across noon, AM/PM and milliseconds, two lines")
         << "y4m"
-        << "25" << 12 << "" << berlin(2021, 8, 31, 12, 0, 0, 200) << kPattern << false << us
+        << "25" << 12 << "" << berlin(2021, 8, 31, 12, 0, 0, 200) << kPatternKind << false << us
         << QStringLiteral("{recorded:hh:mm:ss.zzz ap}\n{elapsed:mm:ss.zzz}") << qint64(0);
     QTest::newRow("pattern while summer time ends, German month names")
         << "y4m"
         << "25" << 24 << ""
-        << QDateTime(QDate(2021, 10, 31), QTime(1, 0, 0, 500), Qt::UTC).toLocalTime() << kPattern
-        << false << german << QStringLiteral("{recorded:dd. MMM yyyy HH:mm:ss}") << qint64(0);
+        << QDateTime(QDate(2021, 10, 31), QTime(1, 0, 0, 500), Qt::UTC).toLocalTime()
+        << kPatternKind << false << german << QStringLiteral("{recorded:dd. MMM yyyy HH:mm:ss}")
+        << qint64(0);
     QTest::newRow("pattern with a clock an hour and a day ahead")
         << "mp4"
-        << "25" << 40 << "2021-08-31T22:59:59Z" << QDateTime() << kPattern << false << german
+        << "25" << 40 << "2021-08-31T22:59:59Z" << QDateTime() << kPatternKind << false << german
         << QStringLiteral("{recorded:yyyy-MM-dd HH:mm:ss}") << qint64(-(24 + 1) * 3600);
     QTest::newRow("pattern with the frame number")
         << "y4m"
-        << "25" << 6 << "" << berlin(2021, 8, 31, 12, 0, 0, 0) << kPattern << false << german
+        << "25" << 6 << "" << berlin(2021, 8, 31, 12, 0, 0, 0) << kPatternKind << false << german
         << QStringLiteral("#{frame} {recorded:HH:mm:ss.zzz}") << qint64(0);
     QTest::newRow("running time with a clock correction")
         << "mp4"
@@ -278,7 +278,7 @@ void TestClockStamp::framesShowTheClock() {
         const qint64 elapsed = elapsedMsAt(result.pts[k], result.timeBaseNum, result.timeBaseDen);
         const QDateTime moment = start.addMSecs(elapsed).toLocalTime();
         const QString text =
-            kind == kPattern
+            kind == kPatternKind
                 ? patternText(pattern, locale, moment, elapsed, k)
                 : test::localeClockText(*clockFaceOf(kind), milliseconds, locale, moment, elapsed);
         if (!framesOfText.contains(text))

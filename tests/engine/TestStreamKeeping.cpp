@@ -2,12 +2,12 @@
 #include "engine/StreamPlan.h"
 #include "platform/MediaInspector.h"
 #include "support/EncoderFixtures.h"
+#include "support/FileTree.h"
 #include "support/ScriptedObserver.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,11 +26,6 @@ const QString kCreated = QStringLiteral("2020-01-02T03:04:05.000000Z");
 
 QByteArray md5(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-}
-
-QByteArray fileDigest(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? md5(file.readAll()) : QByteArray();
 }
 
 // What the encoder writes from one stream of `path` with `arguments` as its output options.
@@ -185,6 +180,10 @@ void TestStreamKeeping::everyStreamAndTagKept_data() {
             all += part;
         return all;
     };
+    // The four inputs, each as a stream of the file.
+    const QStringList firstFour = {
+        QStringLiteral("-map"), QStringLiteral("0"), QStringLiteral("-map"), QStringLiteral("1"),
+        QStringLiteral("-map"), QStringLiteral("2"), QStringLiteral("-map"), QStringLiteral("3")};
     const QStringList h264 = {QStringLiteral("-c:v"), QStringLiteral("libx264"),
                               QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")};
 
@@ -193,30 +192,14 @@ void TestStreamKeeping::everyStreamAndTagKept_data() {
         << args({green,
                  tone,
                  tone2,
-                 {QStringLiteral("-i"),
-                  QStringLiteral("%DIR%/s.srt"),
-                  QStringLiteral("-i"),
-                  QStringLiteral("%DIR%/chapters.txt"),
-                  QStringLiteral("-map"),
-                  QStringLiteral("0"),
-                  QStringLiteral("-map"),
-                  QStringLiteral("1"),
-                  QStringLiteral("-map"),
-                  QStringLiteral("2"),
-                  QStringLiteral("-map"),
-                  QStringLiteral("3"),
-                  QStringLiteral("-map_chapters"),
-                  QStringLiteral("4"),
-                  QStringLiteral("-c:a"),
-                  QStringLiteral("aac"),
-                  QStringLiteral("-c:s"),
-                  QStringLiteral("mov_text"),
-                  QStringLiteral("-metadata:s:a:0"),
-                  QStringLiteral("language=eng"),
-                  QStringLiteral("-metadata:s:a:1"),
-                  QStringLiteral("language=deu"),
-                  QStringLiteral("-disposition:a:1"),
-                  QStringLiteral("0")},
+                 {QStringLiteral("-i"), QStringLiteral("%DIR%/s.srt"), QStringLiteral("-i"),
+                  QStringLiteral("%DIR%/chapters.txt")},
+                 firstFour,
+                 {QStringLiteral("-map_chapters"), QStringLiteral("4"), QStringLiteral("-c:a"),
+                  QStringLiteral("aac"), QStringLiteral("-c:s"), QStringLiteral("mov_text"),
+                  QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
+                  QStringLiteral("-metadata:s:a:1"), QStringLiteral("language=deu"),
+                  QStringLiteral("-disposition:a:1"), QStringLiteral("0")},
                  h264,
                  created})
         << names("video:h264,audio:aac,audio:aac,subtitle:mov_text,data:bin_data") << 0
@@ -226,28 +209,13 @@ void TestStreamKeeping::everyStreamAndTagKept_data() {
         << args({green,
                  tone,
                  tone2,
-                 {QStringLiteral("-i"),
-                  QStringLiteral("%DIR%/s.srt"),
-                  QStringLiteral("-attach"),
-                  QStringLiteral("%DIR%/font.ttf"),
-                  QStringLiteral("-metadata:s:t"),
-                  QStringLiteral("mimetype=application/x-truetype-font"),
-                  QStringLiteral("-map"),
-                  QStringLiteral("0"),
-                  QStringLiteral("-map"),
-                  QStringLiteral("1"),
-                  QStringLiteral("-map"),
-                  QStringLiteral("2"),
-                  QStringLiteral("-map"),
-                  QStringLiteral("3"),
-                  QStringLiteral("-c:a:0"),
-                  QStringLiteral("aac"),
-                  QStringLiteral("-c:a:1"),
-                  QStringLiteral("libmp3lame"),
-                  QStringLiteral("-metadata:s:a:1"),
-                  QStringLiteral("language=fra"),
-                  QStringLiteral("-c:s"),
-                  QStringLiteral("srt")},
+                 {QStringLiteral("-i"), QStringLiteral("%DIR%/s.srt"), QStringLiteral("-attach"),
+                  QStringLiteral("%DIR%/font.ttf"), QStringLiteral("-metadata:s:t"),
+                  QStringLiteral("mimetype=application/x-truetype-font")},
+                 firstFour,
+                 {QStringLiteral("-c:a:0"), QStringLiteral("aac"), QStringLiteral("-c:a:1"),
+                  QStringLiteral("libmp3lame"), QStringLiteral("-metadata:s:a:1"),
+                  QStringLiteral("language=fra"), QStringLiteral("-c:s"), QStringLiteral("srt")},
                  h264,
                  created})
         << names("video:h264,audio:aac,audio:mp3,subtitle:subrip,attachment:ttf") << 0
@@ -443,11 +411,11 @@ void TestStreamKeeping::earlierResultReplacedOtherFileKept() {
     const QString expected = m_dir->filePath(QStringLiteral("cam_Stamped.mp4"));
     // A file of the user's under the result's name: it stays as it is.
     QVERIFY(QFile::copy(source, expected));
-    const QByteArray theirs = fileDigest(expected);
+    const QByteArray theirs = test::fileDigest(expected);
     BatchResult first;
     stamp(source, &first);
     QVERIFY(first.allStamped());
-    QCOMPARE(fileDigest(expected), theirs);
+    QCOMPARE(test::fileDigest(expected), theirs);
     QCOMPARE(first.renamed.size(), 1);
     const QString result = first.renamed[0].output;
     QCOMPARE(QFileInfo(result).fileName(), QStringLiteral("cam_Stamped_2.mp4"));
@@ -457,7 +425,6 @@ void TestStreamKeeping::earlierResultReplacedOtherFileKept() {
     // The user's file moved away, the earlier result at the name is replaced by the next.
     QVERIFY(QFile::remove(expected));
     QVERIFY(QFile::rename(result, expected));
-    const QByteArray earlier = fileDigest(expected);
     QFile::setPermissions(expected, QFile::ReadOwner | QFile::WriteOwner);
     QVERIFY(QFile::resize(expected, QFileInfo(expected).size()));
     BatchResult second;
@@ -466,7 +433,6 @@ void TestStreamKeeping::earlierResultReplacedOtherFileKept() {
     QVERIFY(second.renamed.isEmpty());
     QVERIFY(InspectMedia(expected).isResult);
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("cam_Stamped_2.mp4"))));
-    Q_UNUSED(earlier);
 }
 
 void TestStreamKeeping::shortNutAccepted() {

@@ -1,5 +1,6 @@
 #include "filelist/FolderScanner.h"
 #include "filelist/VideoList.h"
+#include "support/FileTree.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,7 +21,6 @@ private Q_SLOTS:
     void endsPromptlyWhenDestroyedMidWalk();
 
 private:
-    QString touch(const QString& relative);
     // Enough files in one folder to be read in several steps and handed over in batches.
     void makeLargeFolder(const QString& relative);
     QScopedPointer<QTemporaryDir> m_dir;
@@ -30,25 +30,18 @@ void TestFolderScanner::init() {
     m_dir.reset(new QTemporaryDir);
 }
 
-QString TestFolderScanner::touch(const QString& relative) {
-    const QString path = m_dir->filePath(relative);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    return path;
-}
-
 void TestFolderScanner::makeLargeFolder(const QString& relative) {
     for (int i = 0; i < 10000; ++i)
-        touch(QStringLiteral("%1/f%2.mp4").arg(relative).arg(i, 5, 10, QLatin1Char('0')));
+        test::touch(*m_dir,
+                    QStringLiteral("%1/f%2.mp4").arg(relative).arg(i, 5, 10, QLatin1Char('0')));
 }
 
 void TestFolderScanner::requestsAreServedInOrder() {
-    const QString a = touch(QStringLiteral("one/a.mp4"));
-    const QString b = touch(QStringLiteral("one/inner/b.mp4"));
-    touch(QStringLiteral("one/notes.txt"));
-    const QString c = touch(QStringLiteral("two/c.mov"));
-    touch(QStringLiteral("two/d.mkv"));
+    const QString a = test::touch(*m_dir, QStringLiteral("one/a.mp4"));
+    const QString b = test::touch(*m_dir, QStringLiteral("one/inner/b.mp4"));
+    test::touch(*m_dir, QStringLiteral("one/notes.txt"));
+    const QString c = test::touch(*m_dir, QStringLiteral("two/c.mov"));
+    test::touch(*m_dir, QStringLiteral("two/d.mkv"));
     VideoList list;
     FolderScanner scanner(list);
     scanner.queueFile(QStringLiteral("/first.mp4"));
@@ -68,7 +61,7 @@ void TestFolderScanner::requestsAreServedInOrder() {
 }
 
 void TestFolderScanner::onlyBusyRequestsHoldTheBusyPointer() {
-    touch(QStringLiteral("one/a.mp4"));
+    test::touch(*m_dir, QStringLiteral("one/a.mp4"));
     VideoList list;
     FolderScanner scanner(list);
     QSignalSpy busy(&scanner, &FolderScanner::busyChanged);

@@ -88,9 +88,12 @@ void TestQueueStore::notAQueue_data() {
     QTest::newRow("empty") << QByteArray();
     QByteArray whole;
     {
-        QVERIFY(writeQueue(queueFile(),
+        // A folder of its own: the table is made before init() makes the test's.
+        const QTemporaryDir dir;
+        const QString written = dir.filePath(QStringLiteral("queue"));
+        QVERIFY(writeQueue(written,
                            {entry(QStringLiteral("/v/a.mp4")), entry(QStringLiteral("/v/b.mp4"))}));
-        QFile file(queueFile());
+        QFile file(written);
         QVERIFY(file.open(QIODevice::ReadOnly));
         whole = file.readAll();
     }

@@ -1,7 +1,6 @@
 #include "support/DesktopBusRecorder.h"
 
 #include <QDBusArgument>
-#include <QDBusMetaType>
 #include <QDBusUnixFileDescriptor>
 
 #include <fcntl.h>
@@ -18,15 +17,13 @@ const QString kLogin = QStringLiteral("org.freedesktop.login1");
 
 } // namespace
 
-DesktopBusRecorder::DesktopBusRecorder(QDBusConnection bus, bool withLogin) : m_bus(bus) {
+DesktopBusRecorder::DesktopBusRecorder(QDBusConnection bus) : m_bus(bus) {
     m_bus.registerService(kScreenSaver);
     m_bus.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), this);
     m_bus.registerService(kNotifications);
     m_bus.registerVirtualObject(QStringLiteral("/org/freedesktop/Notifications"), this);
-    if (withLogin) {
-        m_bus.registerService(kLogin);
-        m_bus.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), this);
-    }
+    m_bus.registerService(kLogin);
+    m_bus.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), this);
     m_bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
                   QStringLiteral("Update"), this, SLOT(launcherUpdate(QDBusMessage)));
 }

@@ -23,8 +23,8 @@ public:
         QVariantList arguments;
     };
 
-    // Takes the services' names on `bus`; `withLogin` also the login manager's.
-    explicit DesktopBusRecorder(QDBusConnection bus, bool withLogin = true);
+    // Takes the services' names on `bus`: screen saver, notifications and login manager.
+    explicit DesktopBusRecorder(QDBusConnection bus);
     ~DesktopBusRecorder() override;
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;

@@ -67,13 +67,9 @@ void ScriptedObserver::fileProgress(quint64, double fraction, std::optional<doub
         secondsLeft.append(*left);
 }
 
-void ScriptedObserver::encoderMessages(quint64 key, const QByteArray& messages) {
-    encoderOutput.insert(entryText(key).value_or(QString()), messages);
-}
-
 void ScriptedObserver::fileFinished(quint64 key, FileStatus status, const QString& detail) {
     static const char* const names[] = {"Waiting", "Stamping", "Stamped", "Failed",
-                                        "Renamed", "Skipped",  "Stopped"};
+                                        "Renamed", "Skipped",  "Stopped", "Interrupted"};
     fileEvents.append(entryText(key).value_or(QString()) + QLatin1Char(' ') +
                       QLatin1String(names[int(status)]) + QStringLiteral(": ") + detail);
 }

@@ -35,7 +35,6 @@ public:
     void filesWaiting(const QList<quint64>& keys) override;
     void fileStarted(quint64 key) override;
     void fileProgress(quint64 key, double fraction, std::optional<double> secondsLeft) override;
-    void encoderMessages(quint64 key, const QByteArray& messages) override;
     void fileFinished(quint64 key, FileStatus status, const QString& detail) override;
 
     void addEntry(const QString& path);
@@ -53,8 +52,6 @@ public:
     QStringList fileEvents;
     QList<double> fractions;   // every share done, in order
     QList<double> secondsLeft; // every time-to-go that could be told
-    // The encoder's messages of each file it ran, by path.
-    QHash<QString, QByteArray> encoderOutput;
     // Called after each file's stamp text is resolved, with the file's path.
     std::function<void(const QString&)> onResolve;
 

@@ -17,6 +17,15 @@ MainWindow& WindowFixture::reopen() {
     return *m_window;
 }
 
+MainWindow& WindowFixture::reopenShown() {
+    MainWindow& window = reopen();
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        qWarning("the window did not become active");
+    return window;
+}
+
 bool WindowFixture::waitForRunEnd(int ms) {
     return QTest::qWaitFor([this] { return !m_window->batchRun().isRunning(); }, ms);
 }

@@ -23,6 +23,8 @@ public:
     ~WindowFixture();
 
     MainWindow& reopen();
+    // A new window, shown and active, so its keys reach it.
+    MainWindow& reopenShown();
     MainWindow& window() { return *m_window; }
     SettingsStore& settings() { return *m_settings; }
     QString settingsFile() const { return m_dir.filePath(QStringLiteral("Kestrana.ini")); }

@@ -4,7 +4,6 @@
 #include "support/WindowFixture.h"
 #include "ui/DesktopRunStatus.h"
 
-#include <QDBusUnixFileDescriptor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -47,6 +46,10 @@ private:
     // after them arrives after them.
     void settle(QDBusConnection& client);
     QString clip(const QString& name, int frames, const QSize& size = QSize(96, 64));
+    // A connection of its own on the test's bus, as the program under test would have.
+    QDBusConnection newClient() {
+        return m_bus->connect(QStringLiteral("client%1").arg(++m_connections));
+    }
 
     std::unique_ptr<test::PrivateBus> m_bus;
     std::unique_ptr<DesktopBusRecorder> m_recorder;
@@ -89,7 +92,7 @@ QString TestDesktopRunStatus::clip(const QString& name, int frames, const QSize&
 }
 
 void TestDesktopRunStatus::inhibitsWhileRunningAndReleasesAtTheEnd() {
-    QDBusConnection client = m_bus->connect(QStringLiteral("client%1").arg(++m_connections));
+    QDBusConnection client = newClient();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Orvelle"));
     DesktopRunStatus status(window, client, client);
@@ -132,7 +135,7 @@ void TestDesktopRunStatus::inhibitsWhileRunningAndReleasesAtTheEnd() {
 }
 
 void TestDesktopRunStatus::taskbarAndTitleFollowTheProgress() {
-    QDBusConnection client = m_bus->connect(QStringLiteral("client%1").arg(++m_connections));
+    QDBusConnection client = newClient();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Orvelle"));
     DesktopRunStatus status(window, client, client);
@@ -172,7 +175,7 @@ void TestDesktopRunStatus::notificationOnlyWhenTheWindowIsAway_data() {
 void TestDesktopRunStatus::notificationOnlyWhenTheWindowIsAway() {
     QFETCH(bool, windowActive);
     QFETCH(int, notifications);
-    QDBusConnection client = m_bus->connect(QStringLiteral("client%1").arg(++m_connections));
+    QDBusConnection client = newClient();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Orvelle"));
     DesktopRunStatus status(window, client, client);
@@ -192,7 +195,7 @@ void TestDesktopRunStatus::notificationOnlyWhenTheWindowIsAway() {
 }
 
 void TestDesktopRunStatus::anAnswerAfterTheEndIsReleasedAtOnce() {
-    QDBusConnection client = m_bus->connect(QStringLiteral("client%1").arg(++m_connections));
+    QDBusConnection client = newClient();
     QWidget window;
     DesktopRunStatus status(window, client, client);
     // Ended before the services could answer.
@@ -207,7 +210,7 @@ void TestDesktopRunStatus::anAnswerAfterTheEndIsReleasedAtOnce() {
 
 void TestDesktopRunStatus::withoutTheServicesTheRunGoesOn() {
     m_recorder.reset();
-    QDBusConnection client = m_bus->connect(QStringLiteral("client%1").arg(++m_connections));
+    QDBusConnection client = newClient();
     QWidget window;
     window.setWindowTitle(QStringLiteral("Orvelle"));
     const QDeadlineTimer quick(2000);

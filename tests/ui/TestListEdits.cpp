@@ -39,21 +39,8 @@ private Q_SLOTS:
     void filesAtOnceIsSavedAsEveryChoice();
 
 private:
-    MainWindow& shownWindow(test::WindowFixture& f);
     void openMenuOn(test::WindowFixture& f, int row);
-    QAction* action(test::WindowFixture& f, const char* name) {
-        return f.window().findChild<QAction*>(QLatin1String(name));
-    }
 };
-
-MainWindow& TestListEdits::shownWindow(test::WindowFixture& f) {
-    MainWindow& window = f.reopen();
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
-        qWarning("the window did not become active");
-    return window;
-}
 
 void TestListEdits::openMenuOn(test::WindowFixture& f, int row) {
     auto* view = f.control<VideoListView>("ListView1");
@@ -76,7 +63,7 @@ void TestListEdits::clearingALongListAsksFirst() {
     QFETCH(int, entries);
     QFETCH(bool, answerClear);
     test::WindowFixture f;
-    MainWindow& window = shownWindow(f);
+    MainWindow& window = f.reopenShown();
     window.videoList().AddEntries(numbered(entries));
     f.dialogs.nextFirst = answerClear;
     f.control<QPushButton>("PushButton7")->click();
@@ -97,7 +84,7 @@ void TestListEdits::clearingALongListAsksFirst() {
 
 void TestListEdits::doubleClickRemovesAndCtrlZBringsBack() {
     test::WindowFixture f;
-    MainWindow& window = shownWindow(f);
+    MainWindow& window = f.reopenShown();
     window.videoList().AddEntries(numbered(3));
     auto* view = f.control<VideoListView>("ListView1");
     const QPoint second = view->visualRect(window.videoList().index(1)).center();
@@ -120,14 +107,14 @@ void TestListEdits::doubleClickRemovesAndCtrlZBringsBack() {
 
 void TestListEdits::encoderMessagesFromTheContextMenu() {
     test::WindowFixture f;
-    MainWindow& window = shownWindow(f);
+    MainWindow& window = f.reopenShown();
     window.videoList().AddEntries(numbered(2));
     const QByteArray story = "Input #0, mov,mp4 from 'clip_1.mp4':\n"
                              "[h264 @ 0x1] error while decoding MB 3 7\n"
                              "Conversion failed!\n";
     window.videoList().setEncoderMessages(window.videoList().keyAt(1), story);
     openMenuOn(f, 1);
-    action(f, "EncoderMessagesAction")->trigger();
+    f.control<QAction>("EncoderMessagesAction")->trigger();
     EncoderMessagesDialog* dialog = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
         (dialog = window.findChild<EncoderMessagesDialog*>()) && dialog->isVisible(), 2000);
@@ -145,7 +132,7 @@ void TestListEdits::encoderMessagesFromTheContextMenu() {
 
     // An entry no encoder ran for says so.
     openMenuOn(f, 0);
-    action(f, "EncoderMessagesAction")->trigger();
+    f.control<QAction>("EncoderMessagesAction")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(window.findChild<EncoderMessagesDialog*>() != nullptr, 2000);
     QCOMPARE(window.findChild<EncoderMessagesDialog*>()->text(),
              QStringLiteral("No encoder has run for this file yet."));
@@ -153,14 +140,14 @@ void TestListEdits::encoderMessagesFromTheContextMenu() {
 
 void TestListEdits::containingFolderFromTheContextMenu() {
     test::WindowFixture f;
-    MainWindow& window = shownWindow(f);
+    MainWindow& window = f.reopenShown();
     window.videoList().AddEntries(numbered(2));
     openMenuOn(f, 1);
-    action(f, "OpenFolderAction")->trigger();
+    f.control<QAction>("OpenFolderAction")->trigger();
     QCOMPARE(f.dialogs.foldersOpened, QStringList{QStringLiteral("/videos")});
     // Without a file manager the user is told.
     f.dialogs.canOpenFolders = false;
-    action(f, "OpenFolderAction")->trigger();
+    f.control<QAction>("OpenFolderAction")->trigger();
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("No file manager could open the folder /videos.")});
 }

@@ -1,6 +1,7 @@
 #include "filelist/SampleFiles.h"
 #include "filelist/VideoExtensions.h"
 #include "settings/SettingsKeys.h"
+#include "support/FileTree.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>
@@ -41,7 +42,6 @@ private Q_SLOTS:
     void samplesOfAnInstalledProgram();
 
 private:
-    QString touch(const QString& relative);
     // A tree under "tree" whose scan hands its files over in more than one batch; returns
     // how many files it holds.
     int makeTreeOfBatches(int folders);
@@ -51,14 +51,6 @@ private:
 
 void TestListFillers::init() {
     m_dir.reset(new QTemporaryDir);
-}
-
-QString TestListFillers::touch(const QString& relative) {
-    const QString path = m_dir->filePath(relative);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    return path;
 }
 
 void TestListFillers::fileDialog() {
@@ -117,9 +109,9 @@ void TestListFillers::folderBrowserCancelledStillStoresExtension() {
 void TestListFillers::folderScanAddsTheTree() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    const QString first = touch(QStringLiteral("top/b.MOV"));
-    const QString deeper = touch(QStringLiteral("top/inner/a.mov"));
-    touch(QStringLiteral("top/inner/skip.mp4"));
+    const QString first = test::touch(*m_dir, QStringLiteral("top/b.MOV"));
+    const QString deeper = test::touch(*m_dir, QStringLiteral("top/inner/a.mov"));
+    test::touch(*m_dir, QStringLiteral("top/inner/skip.mp4"));
     f.dialogs.nextText = QStringLiteral("mov");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
     window.addFolderClicked();
@@ -135,14 +127,15 @@ void TestListFillers::folderScanAddsTheTree() {
 void TestListFillers::folderScanOffersVideoFilesFirst() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    const QString top = touch(QStringLiteral("top/a.mp4"));
-    const QString notes = touch(QStringLiteral("top/notes.txt"));
+    const QString top = test::touch(*m_dir, QStringLiteral("top/a.mp4"));
+    const QString notes = test::touch(*m_dir, QStringLiteral("top/notes.txt"));
     QStringList videos = {top};
     // Every extension the file dialog lists, in either letter case.
     for (const QString& extension : videoExtensions())
         if (extension != QLatin1String("mp4"))
-            videos.append(touch(QStringLiteral("top/inner/clip.") + extension.toUpper()));
-    touch(QStringLiteral("top/inner/clip.mkv.txt"));
+            videos.append(
+                test::touch(*m_dir, QStringLiteral("top/inner/clip.") + extension.toUpper()));
+    test::touch(*m_dir, QStringLiteral("top/inner/clip.mkv.txt"));
     window.addFolderClicked(); // cancelled: only to see what is offered
     const QString videoFiles = f.dialogs.answerListsOffered.value(0).value(0);
     f.dialogs.nextText = videoFiles;
@@ -168,12 +161,12 @@ void TestListFillers::dropQueuesFilesAndFolderTrees() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     auto* list = window.findChild<QTreeView*>(QStringLiteral("ListView1"));
-    const QString notes = touch(QStringLiteral("notes.txt"));
-    const QString a = touch(QStringLiteral("folder/a.avi"));
-    const QString b = touch(QStringLiteral("folder/sub/b.txt"));
-    touch(QStringLiteral("folder/~a.avi"));
-    touch(QStringLiteral("folder/.hidden"));
-    const QString last = touch(QStringLiteral("z.mp4"));
+    const QString notes = test::touch(*m_dir, QStringLiteral("notes.txt"));
+    const QString a = test::touch(*m_dir, QStringLiteral("folder/a.avi"));
+    const QString b = test::touch(*m_dir, QStringLiteral("folder/sub/b.txt"));
+    test::touch(*m_dir, QStringLiteral("folder/~a.avi"));
+    test::touch(*m_dir, QStringLiteral("folder/.hidden"));
+    const QString last = test::touch(*m_dir, QStringLiteral("z.mp4"));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(notes),
                   QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("folder"))),
@@ -222,8 +215,8 @@ void TestListFillers::scrambleRoundTrip() {
 
 void TestListFillers::samplesLoadOnceAndOfferTheFolder() {
     const QString program = m_dir->filePath(QStringLiteral("program"));
-    const QString one = touch(QStringLiteral("program/Samples/Sample 1.mp4"));
-    const QString two = touch(QStringLiteral("program/Samples/Sample 2.avi"));
+    const QString one = test::touch(*m_dir, QStringLiteral("program/Samples/Sample 1.mp4"));
+    const QString two = test::touch(*m_dir, QStringLiteral("program/Samples/Sample 2.avi"));
     test::SettingsFixtureOptions options{program};
     test::WindowFixture f(options);
     MainWindow& window = f.reopen();
@@ -240,7 +233,7 @@ void TestListFillers::samplesLoadOnceAndOfferTheFolder() {
     QCOMPARE(f.dialogs.foldersOpened, QStringList{program + QStringLiteral("/Samples")});
 
     // The record is kept: a sample added later is not picked up.
-    touch(QStringLiteral("program/Samples/Sample 3.mov"));
+    test::touch(*m_dir, QStringLiteral("program/Samples/Sample 3.mov"));
     f.reopen();
     QCOMPARE(UnscrambleText(f.setting(keys::Snapshot), kSampleKey), one + QLatin1Char('|') + two);
 }
@@ -255,14 +248,15 @@ void TestListFillers::samplesWithEmptyFolderAreRebuiltLater() {
     window.loadSamplesClicked();
     QCOMPARE(window.videoList().count(), 0);
     QCOMPARE(f.dialogs.questions.size(), 1);
-    const QString sample = touch(QStringLiteral("program/Samples/late.mp4"));
+    const QString sample = test::touch(*m_dir, QStringLiteral("program/Samples/late.mp4"));
     f.reopen();
     QCOMPARE(UnscrambleText(f.setting(keys::Snapshot), kSampleKey), sample);
 }
 
 void TestListFillers::samplesOfAnInstalledProgram() {
     QDir().mkpath(m_dir->filePath(QStringLiteral("usr/bin")));
-    const QString sample = touch(QStringLiteral("usr/share/orvelle/Samples/sample.mp4"));
+    const QString sample =
+        test::touch(*m_dir, QStringLiteral("usr/share/orvelle/Samples/sample.mp4"));
     test::SettingsFixtureOptions options{m_dir->filePath(QStringLiteral("usr/bin"))};
     test::WindowFixture f(options);
     MainWindow& window = f.reopen();
@@ -277,14 +271,14 @@ void TestListFillers::samplesOfAnInstalledProgram() {
 void TestListFillers::openWithQueuesFilesAndVideoFolders() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    const QString single = touch(QStringLiteral("single.mov"));
-    const QString notes = touch(QStringLiteral("notes.txt"));
-    const QString a = touch(QStringLiteral("videos/a.mp4"));
-    const QString b = touch(QStringLiteral("videos/b.MPEG"));
-    touch(QStringLiteral("videos/c.txt"));
-    touch(QStringLiteral("videos/~lock.mp4"));
-    const QString d = touch(QStringLiteral("videos/inner/d.flv"));
-    const QString e = touch(QStringLiteral("videos/inner/e.wmv"));
+    const QString single = test::touch(*m_dir, QStringLiteral("single.mov"));
+    const QString notes = test::touch(*m_dir, QStringLiteral("notes.txt"));
+    const QString a = test::touch(*m_dir, QStringLiteral("videos/a.mp4"));
+    const QString b = test::touch(*m_dir, QStringLiteral("videos/b.MPEG"));
+    test::touch(*m_dir, QStringLiteral("videos/c.txt"));
+    test::touch(*m_dir, QStringLiteral("videos/~lock.mp4"));
+    const QString d = test::touch(*m_dir, QStringLiteral("videos/inner/d.flv"));
+    const QString e = test::touch(*m_dir, QStringLiteral("videos/inner/e.wmv"));
     const QString current = QDir::currentPath();
     QDir::setCurrent(m_dir->path());
     window.openWith(
@@ -298,9 +292,9 @@ void TestListFillers::openWithQueuesFilesAndVideoFolders() {
 int TestListFillers::makeTreeOfBatches(int folders) {
     for (int folder = 0; folder < folders; ++folder)
         for (int file = 0; file < kFilesPerFolder; ++file)
-            touch(QStringLiteral("tree/%1/clip%2.mp4")
-                      .arg(folder)
-                      .arg(file, 4, 10, QLatin1Char('0')));
+            test::touch(*m_dir, QStringLiteral("tree/%1/clip%2.mp4")
+                                    .arg(folder)
+                                    .arg(file, 4, 10, QLatin1Char('0')));
     return folders * kFilesPerFolder;
 }
 
@@ -370,9 +364,9 @@ void TestListFillers::desktopEntryOpensEveryVideoTheDialogOffers() {
 void TestListFillers::fileDialogOpensWhereTheUserWorks() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    const QString output = QFileInfo(touch(QStringLiteral("out/x"))).path();
+    const QString output = QFileInfo(test::touch(*m_dir, QStringLiteral("out/x"))).path();
     window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(output);
-    const QString chosen = touch(QStringLiteral("holiday/a.mp4"));
+    const QString chosen = test::touch(*m_dir, QStringLiteral("holiday/a.mp4"));
     f.dialogs.nextFiles = {chosen};
     window.addFilesClicked();
     window.addFilesClicked();
@@ -388,7 +382,7 @@ void TestListFillers::fileDialogOpensWhereTheUserWorks() {
 
 void TestListFillers::sampleFolderThatCannotBeOpenedIsSaid() {
     const QString program = m_dir->filePath(QStringLiteral("program"));
-    touch(QStringLiteral("program/Samples/one.mp4"));
+    test::touch(*m_dir, QStringLiteral("program/Samples/one.mp4"));
     test::WindowFixture f(test::SettingsFixtureOptions{program});
     MainWindow& window = f.reopen();
     f.dialogs.nextYes = true;

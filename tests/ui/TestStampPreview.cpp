@@ -279,7 +279,7 @@ void TestStampPreview::aRunDrawsOnlyWhenTheLookChanges() {
 
     encoding.clear();
     f.control<QPushButton>("PushButton2")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.batchRun().isRunning(), 60000);
+    QVERIFY(f.waitForRunEnd(60000));
     QTest::qWait(int(StampPreview::kPause.count()) * 3);
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n3 stamped, 0 failed.")});
     QCOMPARE(encoding.size(), 0);
@@ -292,7 +292,7 @@ void TestStampPreview::aRunDrawsOnlyWhenTheLookChanges() {
     });
     f.dialogs.nextFirst = true; // the files are stamped: stamp them again
     f.control<QPushButton>("PushButton2")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.batchRun().isRunning(), 60000);
+    QVERIFY(f.waitForRunEnd(60000));
     QTest::qWait(int(StampPreview::kPause.count()) * 3);
     QVERIFY(changed);
     QCOMPARE(encoding.size(), 1);

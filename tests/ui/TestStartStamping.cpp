@@ -108,8 +108,6 @@ private Q_SLOTS:
 private:
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
     QString brokenClip(const QString& name);
-    // A window shown and active, so its keys reach it.
-    MainWindow& shownWindow(test::WindowFixture& f);
     // Runs the list; `during` acts once while the encoder writes `output`.
     void runActingWhileWriting(test::WindowFixture& f, const QString& output,
                                const std::function<void()>& during, bool* acted);
@@ -132,15 +130,6 @@ QString TestStartStamping::brokenClip(const QString& name) {
     if (file.open(QIODevice::WriteOnly))
         file.write("this is no video");
     return path;
-}
-
-MainWindow& TestStartStamping::shownWindow(test::WindowFixture& f) {
-    MainWindow& window = f.reopen();
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
-        qWarning("the window did not become active");
-    return window;
 }
 
 void TestStartStamping::runActingWhileWriting(test::WindowFixture& f, const QString& output,
@@ -322,7 +311,7 @@ void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() 
 
 void TestStartStamping::escStopsTheEncoderAndKeepsTheList() {
     test::WindowFixture f;
-    MainWindow& window = shownWindow(f);
+    MainWindow& window = f.reopenShown();
     const QStringList files = {clip(QStringLiteral("long.avi"), 250, QSize(640, 360)),
                                clip(QStringLiteral("next.avi")), clip(QStringLiteral("last.avi"))};
     window.videoList().AddEntries(files);
@@ -389,7 +378,7 @@ void TestStartStamping::startButtonStopsARun() {
 
 void TestStartStamping::closingDuringARunAsksFirst() {
     test::WindowFixture f;
-    MainWindow& window = shownWindow(f);
+    MainWindow& window = f.reopenShown();
     window.videoList().AddEntry(clip(QStringLiteral("long.avi"), 250, QSize(640, 360)));
     f.control<QRadioButton>("Option9")->click();
     const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
@@ -525,9 +514,10 @@ void TestStartStamping::twoAtOnceStampEveryFileOnce() {
     QStringList batchLines;
     QList<int> barValues;
     auto* bar = f.control<CaptionedProgressBar>("ProgressBar1");
+    auto* batchLine = f.control<QLabel>("BatchLine");
     connect(&window.videoList(), &VideoList::dataChanged, &window, [&] {
         mostAtWork = std::max(mostAtWork, window.videoList().countWith(FileStatus::Stamping));
-        const QString line = f.control<QLabel>("BatchLine")->text();
+        const QString line = batchLine->text();
         if (!line.isEmpty() && (batchLines.isEmpty() || batchLines.last() != line))
             batchLines.append(line);
         if (window.batchRun().isRunning())
@@ -560,7 +550,7 @@ void TestStartStamping::twoAtOnceStampEveryFileOnce() {
 
 void TestStartStamping::dragDuringARunStampsEachQueuedFileOnce() {
     test::WindowFixture f;
-    MainWindow& window = shownWindow(f);
+    MainWindow& window = f.reopenShown();
     const QString a = clip(QStringLiteral("a.mp4"), 750, QSize(640, 360));
     const QString b = clip(QStringLiteral("b.mp4"));
     const QString c = clip(QStringLiteral("c.mp4"));
@@ -600,7 +590,7 @@ void TestStartStamping::dragDuringARunStampsEachQueuedFileOnce() {
 
 void TestStartStamping::closeQuestionLeftOpenHoldsNothingUp() {
     test::WindowFixture f;
-    MainWindow& window = shownWindow(f);
+    MainWindow& window = f.reopenShown();
     window.videoList().AddEntries({clip(QStringLiteral("first.avi"), 250, QSize(640, 360)),
                                    clip(QStringLiteral("second.avi"), 750, QSize(640, 360))});
     f.control<QRadioButton>("Option9")->click();

@@ -1,4 +1,5 @@
 #include "filelist/VideoList.h"
+#include "support/FileTree.h"
 #include "ui/ListEditHistory.h"
 #include "ui/VideoListView.h"
 
@@ -16,13 +17,6 @@
 using namespace orvelle;
 
 namespace {
-
-QStringList names(std::initializer_list<const char*> texts) {
-    QStringList list;
-    for (const char* text : texts)
-        list.append(QString::fromUtf8(text));
-    return list;
-}
 
 enum class Edit { DeleteKey, DoubleClick, Clear, Drag, MenuRemove, MoveDown };
 
@@ -381,12 +375,12 @@ void TestVideoListView::undoBringsBackWhatAnEditChanged_data() {
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<QStringList>("edited");
     const QStringList none;
-    QTest::newRow("Delete key") << Edit::DeleteKey << names({"A", "C", "D"});
-    QTest::newRow("double-click") << Edit::DoubleClick << names({"A", "C", "D"});
+    QTest::newRow("Delete key") << Edit::DeleteKey << test::names({"A", "C", "D"});
+    QTest::newRow("double-click") << Edit::DoubleClick << test::names({"A", "C", "D"});
     QTest::newRow("Clear List") << Edit::Clear << none;
-    QTest::newRow("drag") << Edit::Drag << names({"A", "C", "D", "B"});
-    QTest::newRow("menu Remove") << Edit::MenuRemove << names({"A", "C", "D"});
-    QTest::newRow("Move Down") << Edit::MoveDown << names({"A", "C", "B", "D"});
+    QTest::newRow("drag") << Edit::Drag << test::names({"A", "C", "D", "B"});
+    QTest::newRow("menu Remove") << Edit::MenuRemove << test::names({"A", "C", "D"});
+    QTest::newRow("Move Down") << Edit::MoveDown << test::names({"A", "C", "B", "D"});
 }
 
 void TestVideoListView::undoBringsBackWhatAnEditChanged() {
@@ -452,23 +446,23 @@ void TestVideoListView::undoStepsBackOneEditAtATime() {
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(0));
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::ControlModifier, centerOf(2));
     QTest::keyClick(m_view, Qt::Key_Delete);
-    QCOMPARE(m_list->paths(), (names({"B", "D", "E"})));
+    QCOMPARE(m_list->paths(), (test::names({"B", "D", "E"})));
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(2));
     QTest::keyClick(m_view, Qt::Key_Delete);
     m_view->Clear();
     QCOMPARE(m_list->count(), 0);
     QVERIFY(action("UndoAction")->text().contains(QStringLiteral("Clear List")));
     m_view->history().undo();
-    QCOMPARE(m_list->paths(), (names({"B", "D"})));
+    QCOMPARE(m_list->paths(), (test::names({"B", "D"})));
     m_view->history().undo();
-    QCOMPARE(m_list->paths(), (names({"B", "D", "E"})));
+    QCOMPARE(m_list->paths(), (test::names({"B", "D", "E"})));
     m_view->history().undo();
-    QCOMPARE(m_list->paths(), (names({"A", "B", "C", "D", "E"})));
+    QCOMPARE(m_list->paths(), (test::names({"A", "B", "C", "D", "E"})));
     // Entries added after an edit stay where they are when it is undone.
     m_view->Clear();
     m_list->AddEntry(QStringLiteral("F"));
     m_view->history().undo();
-    QCOMPARE(m_list->paths(), (names({"A", "B", "C", "D", "E", "F"})));
+    QCOMPARE(m_list->paths(), (test::names({"A", "B", "C", "D", "E", "F"})));
 }
 
 void TestVideoListView::contextMenuActsOnTheEntryUnderThePointer() {
@@ -486,8 +480,8 @@ void TestVideoListView::contextMenuActsOnTheEntryUnderThePointer() {
     for (QAction* entry : menu->actions())
         if (!entry->isSeparator())
             texts.append(entry->text());
-    QCOMPARE(texts, (names({"&Remove", "Move &Up", "Move &Down", "Open Containing &Folder",
-                            "Show &Encoder Messages", "&Undo"})));
+    QCOMPARE(texts, (test::names({"&Remove", "Move &Up", "Move &Down", "Open Containing &Folder",
+                                  "Show &Encoder Messages", "&Undo"})));
     action("OpenFolderAction")->trigger();
     QCOMPARE(folders.size(), 1);
     QCOMPARE(folders.at(0).at(0).toString(), QStringLiteral("/v/two"));
@@ -518,20 +512,20 @@ void TestVideoListView::moveUpAndDownMoveTheSelectionAsOne() {
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, centerOf(2));
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centerOf(3));
     action("MoveUpAction")->trigger();
-    QCOMPARE(m_list->paths(), (names({"A", "C", "D", "B", "E"})));
+    QCOMPARE(m_list->paths(), (test::names({"A", "C", "D", "B", "E"})));
     action("MoveUpAction")->trigger();
     action("MoveUpAction")->trigger(); // already at the top: no edit
-    QCOMPARE(m_list->paths(), (names({"C", "D", "A", "B", "E"})));
+    QCOMPARE(m_list->paths(), (test::names({"C", "D", "A", "B", "E"})));
     QVERIFY(m_view->selectionModel()->isRowSelected(0));
     QVERIFY(m_view->selectionModel()->isRowSelected(1));
     QVERIFY(!m_view->selectionModel()->isRowSelected(2));
     action("MoveDownAction")->trigger();
-    QCOMPARE(m_list->paths(), (names({"A", "C", "D", "B", "E"})));
+    QCOMPARE(m_list->paths(), (test::names({"A", "C", "D", "B", "E"})));
     m_view->history().undo();
     m_view->history().undo();
-    QCOMPARE(m_list->paths(), (names({"A", "C", "D", "B", "E"})));
+    QCOMPARE(m_list->paths(), (test::names({"A", "C", "D", "B", "E"})));
     m_view->history().undo();
-    QCOMPARE(m_list->paths(), (names({"A", "B", "C", "D", "E"})));
+    QCOMPARE(m_list->paths(), (test::names({"A", "B", "C", "D", "E"})));
     QVERIFY(!m_view->history().canUndo());
 }
 
