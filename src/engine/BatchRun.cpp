@@ -357,9 +357,11 @@ void BatchRun::beginFile(int index) {
     plan.waiting = {&m_bar, caption, std::nullopt, std::nullopt};
     run.step(ResolveText, [&] {
         turn->options = plan.current();
-        turn->options.StampText =
-            StampCombo(turn->options.StampKind, turn->options.ShowMilliseconds,
-                       turn->options.StampText, false, turn->source, m_reporter);
+        // The running clocks show the recording's start as corrected, as they are burned in.
+        turn->options.StampText = StampCombo(
+            turn->options.StampKind, turn->options.ShowMilliseconds, turn->options.StampText, false,
+            turn->source, m_reporter, QDateTime::currentDateTime(), QLocale(),
+            turn->options.ClockCorrectionSeconds);
         m_observer.showStampText(turn->options.StampText);
     });
     // A stop that came while this file was being started ends the run here.

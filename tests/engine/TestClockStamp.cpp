@@ -73,6 +73,8 @@ private Q_SLOTS:
     void cleanup();
     void framesShowTheClock_data();
     void framesShowTheClock();
+    void textBoxDuringARunShowsTheCorrectedClock_data();
+    void textBoxDuringARunShowsTheCorrectedClock();
 
 private:
     StampOptions options(int kind, bool milliseconds) const;
@@ -293,6 +295,34 @@ void TestClockStamp::framesShowTheClock() {
             QVERIFY2(result.md5[k] == drawn[k],
                      qPrintable(QStringLiteral("frame %1 does not show \"%2\"").arg(k).arg(text)));
     }
+}
+
+void TestClockStamp::textBoxDuringARunShowsTheCorrectedClock_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("running time") << kRunningTime;
+    QTest::newRow("running date and time") << kRunningDateAndTime;
+}
+
+// The stamp text box shows each file's first frame as it is burned in, correction and all.
+void TestClockStamp::textBoxDuringARunShowsTheCorrectedClock() {
+    QFETCH(int, kind);
+    const QString source = m_dir.filePath(QStringLiteral("corrected.mkv"));
+    QCOMPARE(test::runEncoder({QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                               QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=25"),
+                               QStringLiteral("-frames:v"), QStringLiteral("5"),
+                               QStringLiteral("-metadata"),
+                               QStringLiteral("creation_time=2021-08-31T10:20:30Z"), source}),
+             0);
+    constexpr qint64 kCorrection = -(26 * 3600 + 5 * 60);
+    test::ScriptedObserver host({source});
+    host.options = options(kind, false);
+    host.options.ClockCorrectionSeconds = kCorrection;
+    host.run();
+    QCOMPARE(host.stampTexts.size(), 1);
+    const QDateTime start =
+        QDateTime(QDate(2021, 8, 31), QTime(10, 20, 30), Qt::UTC).addSecs(kCorrection);
+    QCOMPARE(host.stampTexts.first(),
+             test::localeClockText(*clockFaceOf(kind), false, QLocale(), start.toLocalTime(), 0));
 }
 
 QTEST_GUILESS_MAIN(TestClockStamp)
