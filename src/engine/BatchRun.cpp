@@ -27,6 +27,7 @@
 #include "platform/ShellQuoting.h"
 #include "platform/StagedFile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -139,6 +140,8 @@ struct BatchRun::FileTurn {
     ProcessCommand command;
     QFutureWatcher<MediaFacts>* watcher = nullptr;
     QTimer* deadline = nullptr;
+    // Set where the result takes a .mkv name: no muxer writes the source's container.
+    bool namedForMatroska = false;
     // Why the file cannot be stamped, once that is known.
     QString failure;
 };
@@ -444,7 +447,8 @@ void BatchRun::inspected(int index, const MediaFacts& facts) {
     std::unique_ptr<FileTurn> turn = takeInspected(index);
     if (!turn)
         return;
-    if (!readFacts(*turn, facts) || !stageOutput(*turn) || !buildCommand(*turn)) {
+    if (!readFacts(*turn, facts) || !nameForContainer(*turn) || !stageOutput(*turn) ||
+        !buildCommand(*turn)) {
         fail(*turn);
     } else {
         m_observer.announceCommand(ShellCommandLine(turn->command));
@@ -487,6 +491,27 @@ bool BatchRun::readFacts(FileTurn& turn, const MediaFacts& facts) {
     return turn.failure.isEmpty();
 }
 
+bool BatchRun::nameForContainer(FileTurn& turn) {
+    if (!ResultContainer(turn.output, turn.facts).isEmpty())
+        return true;
+    // Never one container under another's extension: the result is Matroska, named so.
+    const auto asMatroska = [](const QString& path) {
+        const QFileInfo info(path);
+        const QString name = info.suffix().isEmpty()
+                                 ? info.fileName()
+                                 : info.fileName().chopped(info.suffix().size() + 1);
+        return info.dir().filePath(name + QStringLiteral(".mkv"));
+    };
+    const StampOptions& options = turn.options;
+    turn.expected = asMatroska(turn.expected);
+    turn.output = m_plan->picker.pick(
+        turn.key, turn.expected,
+        asMatroska(JoinedOutputPath(turn.source, options.SaveToFolder, options.OutputFolder)));
+    turn.namedForMatroska = true;
+    turn.failure = NameLengthProblem(turn.output);
+    return turn.failure.isEmpty();
+}
+
 bool BatchRun::stageOutput(FileTurn& turn) {
     if (m_dryRun)
         return true;
@@ -520,8 +545,13 @@ bool BatchRun::buildCommand(FileTurn& turn) {
                              turn.staged ? turn.staged->path() : turn.output, turn.options.Quality);
         if (!turn.plan.failure.isEmpty())
             return;
-        const QString filter = StampFilter(m_plan->constants, turn.options, turn.spans,
-                                           turn.frameRate, turn.plan.target.padToEven);
+        if (turn.namedForMatroska)
+            turn.plan.otherNotes.prepend(
+                QStringLiteral("written as Matroska, named %1: no muxer writes the source's "
+                               "container (%2)")
+                    .arg(FileNameOf(turn.output), turn.facts.container));
+        const QString filter =
+            StampFilter(m_plan->constants, turn.options, turn.spans, turn.frameRate);
         if (turn.plan.keepFilter(filter))
             turn.command =
                 BuildStampCommand(m_plan->constants, turn.source, filter, turn.plan.target);
@@ -573,7 +603,7 @@ void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
     if (problem.isEmpty() && turn->staged->commit()) {
         ++m_result.stamped;
         plan.progress.encoded(turn->index, plan.now());
-        const QStringList notes = turn->plan.target.streams.notes();
+        const QStringList notes = turn->plan.notes();
         for (const QString& note : notes)
             plan.notes.insert(turn->index, failureOf(turn->source, note));
         m_observer.fileNotes(turn->key, notes);

@@ -94,6 +94,7 @@ private:
     void inspectionOverdue(int index);
     std::unique_ptr<FileTurn> takeInspected(int index);
     bool readFacts(FileTurn& turn, const MediaFacts& facts);
+    bool nameForContainer(FileTurn& turn);
     bool stageOutput(FileTurn& turn);
     bool buildCommand(FileTurn& turn);
     void startEncoder(std::unique_ptr<FileTurn> turn);

@@ -1,5 +1,6 @@
 #include "engine/FilePlan.h"
 
+#include "engine/TagPlan.h"
 #include "platform/PathHelpers.h"
 
 #include <QFile>
@@ -23,16 +24,44 @@ bool FilePlan::keepFilter(const QString& filter) {
     return false;
 }
 
+QStringList FilePlan::notes() const {
+    return target.streams.notes() + otherNotes;
+}
+
+QString ResultContainer(const QString& output, const MediaFacts& source) {
+    const QString named = ContainerForName(FileNameOf(output));
+    return named.isEmpty() ? ContainerForDemuxer(source.container) : named;
+}
+
+namespace {
+
+// Dynamic HDR descriptions travel with each picture's bits, which are encoded anew.
+QStringList hdrNotes(const MediaFacts& source) {
+    QStringList notes;
+    for (const StreamFacts& stream : source.streams) {
+        if (stream.index != source.videoStream)
+            continue;
+        if (stream.dolbyVision)
+            notes.append(QStringLiteral("Dolby Vision metadata left out: it cannot be kept when "
+                                        "the picture is encoded again"));
+        if (stream.hdr10Plus)
+            notes.append(QStringLiteral("HDR10+ metadata left out: it cannot be kept when the "
+                                        "picture is encoded again"));
+    }
+    return notes;
+}
+
+} // namespace
+
 FilePlan PlanFile(const MediaFacts& source, const QString& output, const QString& writtenPath,
                   int quality) {
     FilePlan plan;
     StampTarget& target = plan.target;
     target.output = writtenPath;
-    // A name that says no container gets Matroska, which holds whatever the source has.
-    target.container = ContainerForName(FileNameOf(output));
+    // Matroska holds whatever the source has, for a source no muxer writes.
+    target.container = ResultContainer(output, source);
     if (target.container.isEmpty())
         target.container = QStringLiteral("matroska");
-    target.padToEven = source.frameSize.width() % 2 != 0 || source.frameSize.height() % 2 != 0;
     target.video = ChooseVideoEncoding(source, target.container, quality);
     if (target.video.encoder.isEmpty()) {
         plan.failure = QStringLiteral("no video encoder for %1 is installed")
@@ -40,6 +69,9 @@ FilePlan PlanFile(const MediaFacts& source, const QString& output, const QString
         return plan;
     }
     target.streams = PlanStreams(source, target.container, target.video.codec);
+    const TagPlan tags = PlanTags(source, target.container);
+    target.tagArguments = tags.arguments;
+    plan.otherNotes = tags.notes + hdrNotes(source);
     return plan;
 }
 

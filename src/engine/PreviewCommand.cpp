@@ -38,14 +38,12 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
                              QStringLiteral("error")};
     StampDrawing drawing;
     QString frameRate = QStringLiteral("25");
-    bool padToEven = false;
     int height = kNeutralHeight;
     if (source) {
         const MediaFacts media = InspectMedia(*source);
         arguments += {QStringLiteral("-i"), *source};
         frameRate = GetFrameRateOfVideo(media, reporter);
         drawing = StampDrawingFor(options, *source, media);
-        padToEven = media.frameSize.width() % 2 != 0 || media.frameSize.height() % 2 != 0;
         height = media.frameSize.height();
     } else {
         arguments += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -55,7 +53,7 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
             {EscapeStampText(options.StampText), {}, EscapeFontFile(drawing.font.file)}};
     }
     arguments +=
-        {QStringLiteral("-vf"), StampFilter(run, options, drawing.spans, frameRate, padToEven),
+        {QStringLiteral("-vf"), StampFilter(run, options, drawing.spans, frameRate),
          QStringLiteral("-an"), QStringLiteral("-frames:v"), QStringLiteral("1")};
     if (pngFile.isEmpty())
         arguments += {QStringLiteral("-f"), QStringLiteral("image2pipe"), QStringLiteral("-c:v"),

@@ -25,7 +25,7 @@ QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options
 }
 
 QString StampFilter(const StampRunConstants& run, const StampOptions& options,
-                    const StampSpans& spans, const QString& frameRate, bool padToEven) {
+                    const StampSpans& spans, const QString& frameRate) {
     // yadif only touches frames marked interlaced, so progressive video passes unchanged.
     QStringList filters = {QStringLiteral("yadif=deint=interlaced")};
     for (const StampSpan& span : spans) {
@@ -34,9 +34,6 @@ QString StampFilter(const StampRunConstants& run, const StampOptions& options,
             textOptions += QStringLiteral(":enable=") + span.escapedEnable;
         filters.append(DrawTextFilter(run, options, textOptions, frameRate, span.escapedFontFile));
     }
-    // After the text, so the stamp is placed on the picture itself.
-    if (padToEven)
-        filters.append(QStringLiteral("pad=ceil(iw/2)*2:ceil(ih/2)*2"));
     return filters.join(QLatin1Char(','));
 }
 
@@ -93,8 +90,7 @@ QStringList streamArguments(const StampTarget& target, const QString& filter) {
 ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
                                  const StampOptions& options, const StampSpans& spans,
                                  const QString& frameRate, const StampTarget& target) {
-    return BuildStampCommand(run, source,
-                             StampFilter(run, options, spans, frameRate, target.padToEven), target);
+    return BuildStampCommand(run, source, StampFilter(run, options, spans, frameRate), target);
 }
 
 ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,
@@ -107,6 +103,7 @@ ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& so
                              QStringLiteral("-i"),       source};
     arguments += streamArguments(target, filter);
     // The mark that tells a later run this file is a result it may replace.
+    arguments += target.tagArguments;
     arguments += ResultMarkArguments(target.container);
     if (run.encoderThreads > 0)
         arguments += {QStringLiteral("-threads"), QString::number(run.encoderThreads)};

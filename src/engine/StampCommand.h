@@ -35,9 +35,8 @@ struct StampTarget {
     QString output;
     // The output format ("mp4", "matroska").
     QString container;
-    // An odd width or height gets one black column or row at the right or bottom, so that
-    // encoders that need even sizes take the frame.
-    bool padToEven = false;
+    // How the container's tags are written ("-movflags +use_metadata_tags").
+    QStringList tagArguments;
     // Every stream of the source and what becomes of it.
     StreamPlan streams;
     VideoEncoding video;
@@ -52,7 +51,7 @@ bool NeedsFilterScript(const QString& filter);
 
 // The filter chain for one file: one drawtext per span of the stamp.
 QString StampFilter(const StampRunConstants& run, const StampOptions& options,
-                    const StampSpans& spans, const QString& frameRate, bool padToEven = false);
+                    const StampSpans& spans, const QString& frameRate);
 
 // The encoder's argument list for one file.
 ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,

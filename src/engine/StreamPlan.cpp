@@ -204,6 +204,16 @@ StreamPlan PlanStreams(const MediaFacts& source, const QString& container,
             plan.streams.append(stamped);
             continue;
         }
+        // The muxer writes the chapters again from the chapters themselves.
+        if (facts.chapterTrack && source.chapterCount > 0) {
+            PlannedStream chapters;
+            chapters.source = facts.index;
+            chapters.kind = facts.kind;
+            chapters.codec = facts.codec;
+            chapters.action = PlannedStream::LeaveOut;
+            plan.streams.append(chapters);
+            continue;
+        }
         plan.streams.append(planOne(facts, container));
     }
     return plan;

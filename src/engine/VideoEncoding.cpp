@@ -58,10 +58,21 @@ const QList<Family>& families() {
          {23, 28, 16}},
         {QStringLiteral("hevc"),
          QStringLiteral("libx265"),
-         {QStringLiteral("-x265-params"), QStringLiteral("log-level=error"),
-          QStringLiteral("-preset"), QStringLiteral("ultrafast")},
+         {QStringLiteral("-preset"), QStringLiteral("ultrafast")},
          QStringLiteral("-crf"),
          {22, 28, 18}},
+        {QStringLiteral("av1"),
+         QStringLiteral("libsvtav1"),
+         {QStringLiteral("-preset"), QStringLiteral("10")},
+         QStringLiteral("-crf"),
+         {35, 42, 28}},
+        // SVT-AV1 takes only even sizes; libaom takes any, more slowly.
+        {QStringLiteral("av1"),
+         QStringLiteral("libaom-av1"),
+         {QStringLiteral("-usage"), QStringLiteral("realtime"), QStringLiteral("-cpu-used"),
+          QStringLiteral("8"), QStringLiteral("-row-mt"), QStringLiteral("1")},
+         QStringLiteral("-crf"),
+         {35, 42, 28}},
         {QStringLiteral("vp9"),
          QStringLiteral("libvpx-vp9"),
          {QStringLiteral("-deadline"), QStringLiteral("realtime"), QStringLiteral("-cpu-used"),
@@ -96,23 +107,57 @@ QStringList x264Preset(int quality) {
                                                                      : QStringLiteral("superfast")};
 }
 
-// The family of `codec`, where its encoder is installed and the container holds it; a
-// container that cannot say is taken to hold what `holdsUnknown` says.
-const Family* familyFor(const QString& codec, const QString& container, bool holdsUnknown) {
+// Whether the encoder takes pictures of the source's size in the layout it would be given.
+bool takesSize(const Family& family, const StreamFacts* video) {
+    if (!video || video->frameSize.isEmpty())
+        return true;
+    if (family.encoder == QStringLiteral("libsvtav1"))
+        return video->frameSize.width() % 2 == 0 && video->frameSize.height() % 2 == 0;
+    return LayoutTakesSize(EncoderPixelFormat(family.encoder, video->pixelFormat),
+                           video->frameSize) ||
+           !FullColorFormat(family.encoder, video->pixelFormat).isEmpty();
+}
+
+// The family of `codec`, where its encoder is installed, takes the source's size and the
+// container holds it; a container that cannot say is taken to hold what `holdsUnknown` says.
+const Family* familyFor(const QString& codec, const QString& container, bool holdsUnknown,
+                        const StreamFacts* video) {
     for (const Family& family : families())
-        if (family.codec == codec && HasEncoder(family.encoder) &&
+        if (family.codec == codec && HasEncoder(family.encoder) && takesSize(family, video) &&
             ContainerHoldsCodec(container, family.codec).value_or(holdsUnknown))
             return &family;
     return nullptr;
 }
 
 // A container that holds none of the source's family gets its usual modern codec.
-const Family* fallbackFor(const QString& container) {
+const Family* fallbackFor(const QString& container, const StreamFacts* video) {
     for (const QString& codec :
          {QStringLiteral("h264"), QStringLiteral("vp9"), QStringLiteral("mpeg4")})
-        if (const Family* family = familyFor(codec, container, false))
+        if (const Family* family = familyFor(codec, container, false, video))
             return family;
     return nullptr;
+}
+
+// An odd width or height that the layout the encoder would be given cannot hold (4:2:0
+// halves the colour both ways) is kept whole by giving it full colour: the result keeps
+// the source's exact size, where padding would add a row and a column.
+QStringList keepOddSize(const Family& family, const StreamFacts* video) {
+    if (!video || video->frameSize.isEmpty())
+        return {};
+    if (LayoutTakesSize(EncoderPixelFormat(family.encoder, video->pixelFormat), video->frameSize))
+        return {};
+    return {QStringLiteral("-pix_fmt"), FullColorFormat(family.encoder, video->pixelFormat)};
+}
+
+// x265's own settings: quiet, and HDR10's static description where the source has one
+// (the libraries hand x265 the colours but not these).
+QStringList x265Parameters(const StreamFacts* video) {
+    QStringList parameters = {QStringLiteral("log-level=error")};
+    if (video && !video->masteringDisplay.isEmpty())
+        parameters.append(QStringLiteral("master-display=") + video->masteringDisplay);
+    if (video && !video->contentLight.isEmpty())
+        parameters.append(QStringLiteral("max-cll=") + video->contentLight);
+    return {QStringLiteral("-x265-params"), parameters.join(QLatin1Char(':'))};
 }
 
 } // namespace
@@ -122,9 +167,9 @@ VideoEncoding ChooseVideoEncoding(const MediaFacts& source, const QString& conta
     const StreamFacts* video = stampedStream(source);
     const QString codec = video ? video->codec : QString();
     // The source's own family: the container held it already.
-    const Family* family = familyFor(codec, container, true);
+    const Family* family = familyFor(codec, container, true, video);
     if (!family)
-        family = fallbackFor(container);
+        family = fallbackFor(container, video);
     // A container of one codec of its own (YUV4MPEG): its encoder, at its one quality.
     if (!family) {
         const QString encoder = DefaultVideoEncoder(container);
@@ -133,6 +178,9 @@ VideoEncoding ChooseVideoEncoding(const MediaFacts& source, const QString& conta
     VideoEncoding chosen{family->codec, family->encoder, family->fixed};
     if (family->encoder == QStringLiteral("libx264"))
         chosen.options += x264Preset(quality);
+    if (family->encoder == QStringLiteral("libx265"))
+        chosen.options += x265Parameters(video);
+    chosen.options += keepOddSize(*family, video);
     chosen.options += {family->qualityOption, QString::number(family->levels[quality])};
     // libvpx reads its quality number only with a target rate; 0 leaves the rate free.
     const bool vpx = family->encoder.startsWith(QStringLiteral("libvpx"));
@@ -148,6 +196,10 @@ VideoEncoding ChooseVideoEncoding(const MediaFacts& source, const QString& conta
             {QStringLiteral("-b"), rate > 0 ? kbps(rate * factor) : QStringLiteral("0")};
     else
         chosen.options += rateCap(rate, factor);
+    // The MPEG and JPEG encoders refuse a cap below their own target (200 kb/s unless told):
+    // the target is the cap, which their fixed quantizer then keeps under.
+    if (family->qualityOption == QStringLiteral("-q") && rate > 0)
+        chosen.options += {QStringLiteral("-b"), kbps(rate * factor)};
     return chosen;
 }
 

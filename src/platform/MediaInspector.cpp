@@ -17,6 +17,8 @@ extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
+#include <libavutil/mastering_display_metadata.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace orvelle {
@@ -152,7 +154,93 @@ QString codecNameOf(const AVCodecParameters* parameters) {
     return parameters->codec_tag ? QString::fromLatin1(tag).trimmed() : QStringLiteral("none");
 }
 
-StreamFacts streamFactsOf(const AVStream* stream) {
+// A length field of all ones: MP4 defines it as unknown, as fragmented files write it.
+bool unknownLength(int64_t value) {
+    return value == AV_NOPTS_VALUE || value == int64_t(0xFFFFFFFF) || value == INT64_MAX ||
+           value < 0;
+}
+
+// x265's form of the mastering display: colours in 1/50000, light in 1/10000 cd/m².
+QString masteringDisplayText(const AVMasteringDisplayMetadata& display) {
+    if (!display.has_primaries || !display.has_luminance)
+        return {};
+    const auto chroma = [](AVRational value) { return qRound64(av_q2d(value) * 50000); };
+    const auto point = [&](const AVRational* xy) {
+        return QStringLiteral("(%1,%2)").arg(chroma(xy[0])).arg(chroma(xy[1]));
+    };
+    return QStringLiteral("G%1B%2R%3WP%4L(%5,%6)")
+        .arg(point(display.display_primaries[1]), point(display.display_primaries[2]),
+             point(display.display_primaries[0]), point(display.white_point))
+        .arg(qRound64(av_q2d(display.max_luminance) * 10000))
+        .arg(qRound64(av_q2d(display.min_luminance) * 10000));
+}
+
+QString contentLightText(const AVContentLightMetadata& light) {
+    return QStringLiteral("%1,%2").arg(light.MaxCLL).arg(light.MaxFALL);
+}
+
+// What the container says of HDR beside the stream.
+void readStreamHdr(const AVStream* stream, StreamFacts& facts) {
+    size_t size = 0;
+    if (const uint8_t* display =
+            av_stream_get_side_data(stream, AV_PKT_DATA_MASTERING_DISPLAY_METADATA, &size))
+        facts.masteringDisplay =
+            masteringDisplayText(*reinterpret_cast<const AVMasteringDisplayMetadata*>(display));
+    if (const uint8_t* light =
+            av_stream_get_side_data(stream, AV_PKT_DATA_CONTENT_LIGHT_LEVEL, &size))
+        facts.contentLight =
+            contentLightText(*reinterpret_cast<const AVContentLightMetadata*>(light));
+    facts.dolbyVision = av_stream_get_side_data(stream, AV_PKT_DATA_DOVI_CONF, &size) != nullptr;
+}
+
+struct CodecCloser {
+    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+// The HDR descriptions carried in the picture stream itself, as its first decoded picture
+// has them; a few dozen packets are enough for any stream that starts with a key frame.
+void readPictureHdr(AVFormatContext* format, int index, StreamFacts& facts) {
+    const AVCodecParameters* parameters = format->streams[index]->codecpar;
+    const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
+    if (!decoder)
+        return;
+    const std::unique_ptr<AVCodecContext, CodecCloser> codec(avcodec_alloc_context3(decoder));
+    const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    const std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    if (!codec || !packet || !frame ||
+        avcodec_parameters_to_context(codec.get(), parameters) < 0 ||
+        avcodec_open2(codec.get(), decoder, nullptr) < 0)
+        return;
+    for (int read = 0; read < 64 && av_read_frame(format, packet.get()) >= 0; ++read) {
+        const bool ours = packet->stream_index == index;
+        const bool sent = ours && avcodec_send_packet(codec.get(), packet.get()) >= 0;
+        av_packet_unref(packet.get());
+        if (!sent || avcodec_receive_frame(codec.get(), frame.get()) < 0)
+            continue;
+        if (const AVFrameSideData* display =
+                av_frame_get_side_data(frame.get(), AV_FRAME_DATA_MASTERING_DISPLAY_METADATA);
+            display && facts.masteringDisplay.isEmpty())
+            facts.masteringDisplay = masteringDisplayText(
+                *reinterpret_cast<const AVMasteringDisplayMetadata*>(display->data));
+        if (const AVFrameSideData* light =
+                av_frame_get_side_data(frame.get(), AV_FRAME_DATA_CONTENT_LIGHT_LEVEL);
+            light && facts.contentLight.isEmpty())
+            facts.contentLight =
+                contentLightText(*reinterpret_cast<const AVContentLightMetadata*>(light->data));
+        facts.hdr10Plus = av_frame_get_side_data(frame.get(), AV_FRAME_DATA_DYNAMIC_HDR_PLUS);
+        facts.dolbyVision = facts.dolbyVision ||
+                            av_frame_get_side_data(frame.get(), AV_FRAME_DATA_DOVI_RPU_BUFFER);
+        return;
+    }
+}
+
+StreamFacts streamFactsOf(const AVFormatContext* format, const AVStream* stream) {
     const AVCodecParameters* parameters = stream->codecpar;
     StreamFacts facts;
     facts.index = stream->index;
@@ -168,9 +256,16 @@ StreamFacts streamFactsOf(const AVStream* stream) {
             facts.frameRate = av_q2d(stream->avg_frame_rate);
         facts.interlaced = parameters->field_order != AV_FIELD_UNKNOWN &&
                            parameters->field_order != AV_FIELD_PROGRESSIVE;
+        if (const char* name = av_get_pix_fmt_name(AVPixelFormat(parameters->format)))
+            facts.pixelFormat = QString::fromLatin1(name);
+        readStreamHdr(stream, facts);
     }
+    // The QuickTime reader turns a chapter text track into data it never reads.
+    facts.chapterTrack = facts.kind == StreamFacts::Data && stream->discard == AVDISCARD_ALL &&
+                         qstrcmp(format->iformat->name, "mov,mp4,m4a,3gp,3g2,mj2") == 0;
     facts.startSeconds = secondsOf(stream->start_time, stream->time_base);
-    facts.durationSeconds = secondsOf(stream->duration, stream->time_base);
+    if (!unknownLength(stream->duration))
+        facts.durationSeconds = secondsOf(stream->duration, stream->time_base);
     facts.tags = tagsOf(stream->metadata);
     return facts;
 }
@@ -194,7 +289,7 @@ bool carriesMark(const AVFormatContext* format) {
     const AVDictionaryEntry* mark = av_dict_get(format->metadata, kMarkKey, nullptr, 0);
     if (mark && qstrcmp(mark->value, kMarkValue) == 0)
         return true;
-    for (const char* key : {"encoder", "ISRF"}) {
+    for (const char* key : {"encoder", "encoding_tool", "ISRF"}) {
         const AVDictionaryEntry* tool = av_dict_get(format->metadata, key, nullptr, 0);
         if (tool && qstrcmp(tool->value, kMarkTool) == 0)
             return true;
@@ -206,6 +301,30 @@ bool carriesMark(const AVFormatContext* format) {
             return true;
     }
     return false;
+}
+
+// The file's length: the header's, unless a stream's is unknown (all ones) or the header's
+// is far longer than any stream's, where the streams' own lengths are taken instead.
+std::optional<double> fileLength(const AVFormatContext* format, const QList<StreamFacts>& streams) {
+    bool unknownStream = false;
+    std::optional<double> longest;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        if (format->streams[i]->duration != AV_NOPTS_VALUE &&
+            unknownLength(format->streams[i]->duration))
+            unknownStream = true;
+        else if (streams[int(i)].durationSeconds)
+            longest = std::max(longest.value_or(0), *streams[int(i)].durationSeconds);
+    }
+    if (format->duration == AV_NOPTS_VALUE)
+        return std::nullopt;
+    const double header = double(format->duration) / AV_TIME_BASE;
+    if (unknownStream || (longest && header > 2 * *longest + 1))
+        return longest;
+    return header;
+}
+
+bool isPerceptualQuantizer(const AVStream* stream) {
+    return stream->codecpar->color_trc == AVCOL_TRC_SMPTE2084;
 }
 
 struct FormatCloser {
@@ -243,8 +362,6 @@ MediaFacts InspectMedia(const QString& path) {
     }
 
     facts.description = describe(format.get(), url);
-    if (format->duration != AV_NOPTS_VALUE)
-        facts.durationSeconds = double(format->duration) / AV_TIME_BASE;
     if (format->start_time != AV_NOPTS_VALUE)
         facts.startSeconds = double(format->start_time) / AV_TIME_BASE;
     facts.bitRate = format->bit_rate;
@@ -254,7 +371,8 @@ MediaFacts InspectMedia(const QString& path) {
     facts.isResult = carriesMark(format.get());
     facts.creationTime = creationTimeOf(format.get());
     for (unsigned i = 0; i < format->nb_streams; ++i)
-        facts.streams.append(streamFactsOf(format->streams[i]));
+        facts.streams.append(streamFactsOf(format.get(), format->streams[i]));
+    facts.durationSeconds = fileLength(format.get(), facts.streams);
     facts.videoStream = videoStreamOf(facts.streams);
     if (facts.videoStream >= 0) {
         const AVStream* video = format->streams[facts.videoStream];
@@ -262,6 +380,10 @@ MediaFacts InspectMedia(const QString& path) {
         facts.frameSize = facts.streams[facts.videoStream].frameSize;
         if (video->nb_frames > 0)
             facts.frameCount = video->nb_frames;
+        // HDR10 that lives in the pictures, not beside them; read last, as it reads on.
+        StreamFacts& stamped = facts.streams[facts.videoStream];
+        if (isPerceptualQuantizer(video))
+            readPictureHdr(format.get(), facts.videoStream, stamped);
     }
     return facts;
 }
@@ -307,10 +429,72 @@ bool HasEncoder(const QString& name) {
     return avcodec_find_encoder_by_name(name.toLatin1().constData()) != nullptr;
 }
 
+QString EncoderPixelFormat(const QString& encoder, const QString& sourceFormat) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder.toLatin1().constData());
+    const AVPixelFormat source = av_get_pix_fmt(sourceFormat.toLatin1().constData());
+    if (!codec || !codec->pix_fmts || source == AV_PIX_FMT_NONE)
+        return sourceFormat;
+    for (const AVPixelFormat* format = codec->pix_fmts; *format != AV_PIX_FMT_NONE; ++format)
+        if (*format == source)
+            return sourceFormat;
+    const AVPixelFormat best =
+        avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, source, 0, nullptr);
+    const char* name = av_get_pix_fmt_name(best);
+    return name ? QString::fromLatin1(name) : sourceFormat;
+}
+
+bool LayoutTakesSize(const QString& pixelFormat, const QSize& size) {
+    const AVPixFmtDescriptor* layout =
+        av_pix_fmt_desc_get(av_get_pix_fmt(pixelFormat.toLatin1().constData()));
+    if (!layout)
+        return true;
+    return (layout->log2_chroma_w == 0 || size.width() % 2 == 0) &&
+           (layout->log2_chroma_h == 0 || size.height() % 2 == 0);
+}
+
+QString FullColorFormat(const QString& encoder, const QString& pixelFormat) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder.toLatin1().constData());
+    const AVPixelFormat source = av_get_pix_fmt(pixelFormat.toLatin1().constData());
+    if (!codec || !codec->pix_fmts || source == AV_PIX_FMT_NONE)
+        return {};
+    std::vector<AVPixelFormat> full;
+    for (const AVPixelFormat* format = codec->pix_fmts; *format != AV_PIX_FMT_NONE; ++format) {
+        const AVPixFmtDescriptor* layout = av_pix_fmt_desc_get(*format);
+        if (layout && layout->log2_chroma_w == 0 && layout->log2_chroma_h == 0 &&
+            !(layout->flags & AV_PIX_FMT_FLAG_RGB) && layout->nb_components >= 3)
+            full.push_back(*format);
+    }
+    if (full.empty())
+        return {};
+    full.push_back(AV_PIX_FMT_NONE);
+    const char* name =
+        av_get_pix_fmt_name(avcodec_find_best_pix_fmt_of_list(full.data(), source, 0, nullptr));
+    return name ? QString::fromLatin1(name) : QString();
+}
+
 QString ContainerForName(const QString& fileName) {
     const AVOutputFormat* format =
         av_guess_format(nullptr, QFile::encodeName(fileName).constData(), nullptr);
-    return format ? QString::fromLatin1(format->name) : QString();
+    if (!format)
+        return {};
+    // A .vob is a DVD's program stream; the guess by name gives the SVCD form of it.
+    if (qstrcmp(format->name, "svcd") == 0)
+        return QStringLiteral("vob");
+    return QString::fromLatin1(format->name);
+}
+
+QString ContainerForDemuxer(const QString& demuxer) {
+    static const QMap<QString, QString> muxers = {
+        {QStringLiteral("mpeg"), QStringLiteral("vob")},
+        {QStringLiteral("mpegts"), QStringLiteral("mpegts")},
+        {QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2"), QStringLiteral("mov")},
+        {QStringLiteral("matroska,webm"), QStringLiteral("matroska")}};
+    if (muxers.contains(demuxer))
+        return muxers.value(demuxer);
+    // Readers that share a name with their writer ("avi", "flv", "nut", "asf").
+    const QString first = demuxer.section(QLatin1Char(','), 0, 0);
+    const AVOutputFormat* format = av_guess_format(first.toLatin1().constData(), nullptr, nullptr);
+    return format && first == QString::fromLatin1(format->name) ? first : QString();
 }
 
 } // namespace orvelle

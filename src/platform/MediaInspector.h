@@ -30,6 +30,18 @@ struct StreamFacts {
     // Frames per second, where known.
     double frameRate = 0;
     bool interlaced = false;
+    // The decoded picture's layout ("yuv420p", "yuv420p10le"), for video.
+    QString pixelFormat;
+    // The chapter titles of a QuickTime file as a text track: the muxer writes it again from
+    // the chapters, so it is not a stream of its own.
+    bool chapterTrack = false;
+    // HDR10's static description, as x265 takes it ("G(x,y)B(x,y)R(x,y)WP(x,y)L(max,min)"
+    // and "maxCLL,maxFALL"), from the container or else the first picture; empty without.
+    QString masteringDisplay;
+    QString contentLight;
+    // Dynamic HDR descriptions that no encoder here writes again.
+    bool dolbyVision = false;
+    bool hdr10Plus = false;
     // Start and length in seconds, where known.
     std::optional<double> startSeconds;
     std::optional<double> durationSeconds;
@@ -92,8 +104,23 @@ QString DefaultVideoEncoder(const QString& container);
 // Whether the installed libraries have an encoder of that name ("libx265").
 bool HasEncoder(const QString& name);
 
+// The picture layout `encoder` is given for pictures of `sourceFormat`, as the encoder
+// program picks it: the same where the encoder takes it, else the nearest it takes.
+QString EncoderPixelFormat(const QString& encoder, const QString& sourceFormat);
+// Whether pictures of that layout of `size` keep every row and column: a layout that
+// halves the colour across or down needs an even width or height.
+bool LayoutTakesSize(const QString& pixelFormat, const QSize& size);
+// The layout of full colour resolution `encoder` takes nearest to `pixelFormat` (4:4:4 of
+// the same depth); empty where it takes none.
+QString FullColorFormat(const QString& encoder, const QString& pixelFormat);
+
 // The container the encoder would write for a file of this name, chosen by its extension
 // as the encoder chooses it ("mp4", "matroska", "avi"); empty when the name says none.
 QString ContainerForName(const QString& fileName);
+
+// The container a result of a source read by `demuxer` (MediaFacts::container) is written
+// in, where the name says none: the source's own ("vob" for MPEG-PS, "mpegts"); empty
+// where no muxer writes it.
+QString ContainerForDemuxer(const QString& demuxer);
 
 } // namespace orvelle

@@ -65,6 +65,12 @@ int ProcessRunner::start(const ProcessCommand& command, ProgressReport report) {
     process.setArguments(command.arguments);
     // Nothing can answer a question the program asks: it reads end-of-file at once.
     process.setStandardInputFile(QProcess::nullDevice());
+    // The AV1 encoder's library writes its settings on the error stream unless told to keep
+    // to errors there: what the stream says is a failed file's reason.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("SVT_LOG")))
+        environment.insert(QStringLiteral("SVT_LOG"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
     if (report.onProgress)
         QObject::connect(&process, &QProcess::readyReadStandardOutput, this,
                          [started] { started->readReport(); });

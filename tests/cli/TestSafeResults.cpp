@@ -240,11 +240,11 @@ void TestSafeResults::mediaTheEncoderCanTake_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("frames");
     const QStringList testsrc = list({"-f", "lavfi", "-i"});
-    // Written by a codec that takes odd sizes; its stamped copy goes to one that does not.
+    // Written by a codec that takes odd sizes; its stamped copy keeps the size exactly.
     QTest::newRow("odd frame size")
         << "odd.mkv"
         << testsrc + list({"testsrc=size=321x241:rate=25", "-frames:v", "5", "-c:v", "mpeg4"})
-        << "odd_Stamped.mkv" << QSize(322, 242) << 5;
+        << "odd_Stamped.mkv" << QSize(321, 241) << 5;
     // 30 frames at 25 per second, then 30 at 10 per second.
     QTest::newRow("variable frame rate")
         << "vfr.mp4"

@@ -139,11 +139,10 @@ void TestStampCommand::outputNeverNamesTheSourceWrittenAnotherWay() {
 namespace {
 
 // A source with its stamped video first, one audio stream copied and one converted.
-StampTarget targetFor(const QString& output, const QString& container, bool padToEven) {
+StampTarget targetFor(const QString& output, const QString& container) {
     StampTarget target;
     target.output = output;
     target.container = container;
-    target.padToEven = padToEven;
     target.video = {QStringLiteral("h264"),
                     QStringLiteral("libx264"),
                     {QStringLiteral("-crf"), QStringLiteral("20")}};
@@ -197,7 +196,7 @@ void TestStampCommand::twoForms() {
     const ProcessCommand command = BuildStampCommand(
         run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}, {}}},
         QStringLiteral("25"),
-        targetFor(OutputPathFor(source, false, {}), QStringLiteral("mp4"), false));
+        targetFor(OutputPathFor(source, false, {}), QStringLiteral("mp4")));
     QTEST(ShellCommandLine(command), "expected");
 }
 
@@ -209,14 +208,12 @@ void TestStampCommand::argumentsStandAsBuilt() {
     const ProcessCommand command =
         BuildStampCommand(run, source, options, {{EscapeStampText(QStringLiteral("x")), {}, {}}},
                           QStringLiteral("25"),
-                          targetFor(QStringLiteral("/o/out"), QStringLiteral("matroska"), true));
+                          targetFor(QStringLiteral("/o/out"), QStringLiteral("matroska")));
     QCOMPARE(command.program, QStringLiteral("/usr/bin/ffmpeg"));
     QCOMPARE(command.arguments.mid(4, 2), (QStringList{QStringLiteral("-i"), source}));
     const qsizetype filter = command.arguments.indexOf(QStringLiteral("-filter:0")) + 1;
     QVERIFY(filter > 0);
     QVERIFY(command.arguments.at(filter).contains(QStringLiteral(":rate=25:fontsize=24")));
-    QVERIFY(
-        command.arguments.at(filter).endsWith(QStringLiteral(",pad=ceil(iw/2)*2:ceil(ih/2)*2")));
     QVERIFY(!command.arguments.contains(QStringLiteral("-movflags")));
     QCOMPARE(
         command.arguments.mid(command.arguments.size() - 3),
@@ -227,7 +224,7 @@ void TestStampCommand::longFilterGoesIntoAScript() {
     StampOptions options;
     const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"), QString(),
                                 EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
-    StampTarget target = targetFor(QStringLiteral("/o/out.mkv"), QStringLiteral("matroska"), false);
+    StampTarget target = targetFor(QStringLiteral("/o/out.mkv"), QStringLiteral("matroska"));
     target.filterScript = QStringLiteral("/tmp/x/stamp.filter");
     const ProcessCommand command =
         BuildStampCommand(run, QStringLiteral("/v/a.mkv"), options,
