@@ -52,9 +52,8 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
         drawing.spans = {
             {EscapeStampText(options.StampText), {}, EscapeFontFile(drawing.font.file)}};
     }
-    arguments +=
-        {QStringLiteral("-vf"), StampFilter(run, options, drawing.spans, frameRate),
-         QStringLiteral("-an"), QStringLiteral("-frames:v"), QStringLiteral("1")};
+    arguments += {QStringLiteral("-vf"), StampFilter(run, options, drawing.spans, frameRate),
+                  QStringLiteral("-an"), QStringLiteral("-frames:v"), QStringLiteral("1")};
     if (pngFile.isEmpty())
         arguments += {QStringLiteral("-f"), QStringLiteral("image2pipe"), QStringLiteral("-c:v"),
                       QStringLiteral("ppm"), QStringLiteral("-")};

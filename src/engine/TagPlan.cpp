@@ -14,30 +14,43 @@ bool isMp4(const QString& container) {
 // the creation time (written in the header), the writing program (always written anew).
 bool describesTheFile(const QString& key) {
     static const QSet<QString> keys = {
-        QStringLiteral("major_brand"), QStringLiteral("minor_version"),
+        QStringLiteral("major_brand"),       QStringLiteral("minor_version"),
         QStringLiteral("compatible_brands"), QStringLiteral("creation_time"),
-        QStringLiteral("encoder"), QStringLiteral("handler_name")};
+        QStringLiteral("encoder"),           QStringLiteral("handler_name")};
     return keys.contains(key);
 }
 
 // The names the MP4 muxer writes as iTunes tags (or, for the place, in the user data).
 bool itunesWrites(const QString& key) {
-    static const QSet<QString> keys = {
-        QStringLiteral("title"),        QStringLiteral("artist"),
-        QStringLiteral("author"),       QStringLiteral("album_artist"),
-        QStringLiteral("album"),        QStringLiteral("composer"),
-        QStringLiteral("date"),         QStringLiteral("encoding_tool"),
-        QStringLiteral("comment"),      QStringLiteral("genre"),
-        QStringLiteral("copyright"),    QStringLiteral("description"),
-        QStringLiteral("synopsis"),     QStringLiteral("show"),
-        QStringLiteral("episode_id"),   QStringLiteral("network"),
-        QStringLiteral("keywords"),     QStringLiteral("lyrics"),
-        QStringLiteral("grouping"),     QStringLiteral("compilation"),
-        QStringLiteral("gapless_playback"), QStringLiteral("hd_video"),
-        QStringLiteral("media_type"),   QStringLiteral("track"),
-        QStringLiteral("disc"),         QStringLiteral("episode_sort"),
-        QStringLiteral("season_number"), QStringLiteral("location"),
-        QStringLiteral("location-eng")};
+    static const QSet<QString> keys = {QStringLiteral("title"),
+                                       QStringLiteral("artist"),
+                                       QStringLiteral("author"),
+                                       QStringLiteral("album_artist"),
+                                       QStringLiteral("album"),
+                                       QStringLiteral("composer"),
+                                       QStringLiteral("date"),
+                                       QStringLiteral("encoding_tool"),
+                                       QStringLiteral("comment"),
+                                       QStringLiteral("genre"),
+                                       QStringLiteral("copyright"),
+                                       QStringLiteral("description"),
+                                       QStringLiteral("synopsis"),
+                                       QStringLiteral("show"),
+                                       QStringLiteral("episode_id"),
+                                       QStringLiteral("network"),
+                                       QStringLiteral("keywords"),
+                                       QStringLiteral("lyrics"),
+                                       QStringLiteral("grouping"),
+                                       QStringLiteral("compilation"),
+                                       QStringLiteral("gapless_playback"),
+                                       QStringLiteral("hd_video"),
+                                       QStringLiteral("media_type"),
+                                       QStringLiteral("track"),
+                                       QStringLiteral("disc"),
+                                       QStringLiteral("episode_sort"),
+                                       QStringLiteral("season_number"),
+                                       QStringLiteral("location"),
+                                       QStringLiteral("location-eng")};
     return keys.contains(key);
 }
 
@@ -80,10 +93,10 @@ TagPlan PlanTags(const MediaFacts& source, const QString& container) {
     }
     plan.arguments = {QStringLiteral("-movflags"), QStringLiteral("+use_metadata_tags")};
     if (!itunes.isEmpty())
-        plan.notes.append(QStringLiteral("tags %1 kept as QuickTime keys, not iTunes tags: an "
-                                         "MP4 holds tags of one kind, and %2 can only be keys")
-                              .arg(itunes.join(QStringLiteral(", ")),
-                                   unwritable.join(QStringLiteral(", "))));
+        plan.notes.append(
+            QStringLiteral("tags %1 kept as QuickTime keys, not iTunes tags: an "
+                           "MP4 holds tags of one kind, and %2 can only be keys")
+                .arg(itunes.join(QStringLiteral(", ")), unwritable.join(QStringLiteral(", "))));
     return plan;
 }
 

@@ -40,6 +40,14 @@ QStringList rateCap(qint64 rate, double factor) {
             kbps(rate * factor)};
 }
 
+// Which picture sizes an encoder takes.
+enum class Sizes {
+    Any,
+    // Even where the layout halves the colour that way (x264, x265).
+    EvenWhereSubsampled,
+    Even,
+};
+
 // Quality numbers per family: like-source, smaller, best.
 struct Family {
     QString codec;
@@ -47,6 +55,7 @@ struct Family {
     QStringList fixed;
     QString qualityOption;
     int levels[3];
+    Sizes sizes = Sizes::Any;
 };
 
 const QList<Family>& families() {
@@ -55,17 +64,20 @@ const QList<Family>& families() {
          QStringLiteral("libx264"),
          {},
          QStringLiteral("-crf"),
-         {23, 28, 16}},
+         {23, 28, 16},
+         Sizes::EvenWhereSubsampled},
         {QStringLiteral("hevc"),
          QStringLiteral("libx265"),
          {QStringLiteral("-preset"), QStringLiteral("ultrafast")},
          QStringLiteral("-crf"),
-         {22, 28, 18}},
+         {22, 28, 18},
+         Sizes::EvenWhereSubsampled},
         {QStringLiteral("av1"),
          QStringLiteral("libsvtav1"),
          {QStringLiteral("-preset"), QStringLiteral("10")},
          QStringLiteral("-crf"),
-         {35, 42, 28}},
+         {35, 42, 28},
+         Sizes::Even},
         // SVT-AV1 takes only even sizes; libaom takes any, more slowly.
         {QStringLiteral("av1"),
          QStringLiteral("libaom-av1"),
@@ -107,14 +119,22 @@ QStringList x264Preset(int quality) {
                                                                      : QStringLiteral("superfast")};
 }
 
-// Whether the encoder takes pictures of the source's size in the layout it would be given.
+bool oddSize(const StreamFacts* video) {
+    return video && (video->frameSize.width() % 2 != 0 || video->frameSize.height() % 2 != 0);
+}
+
+// Whether the layout the encoder would be given cannot hold the source's odd size.
+bool layoutRefusesSize(const Family& family, const StreamFacts* video) {
+    return family.sizes == Sizes::EvenWhereSubsampled && oddSize(video) &&
+           !LayoutTakesSize(EncoderPixelFormat(family.encoder, video->pixelFormat),
+                            video->frameSize);
+}
+
+// Whether the encoder takes pictures of the source's size, in full colour where need be.
 bool takesSize(const Family& family, const StreamFacts* video) {
-    if (!video || video->frameSize.isEmpty())
-        return true;
-    if (family.encoder == QStringLiteral("libsvtav1"))
-        return video->frameSize.width() % 2 == 0 && video->frameSize.height() % 2 == 0;
-    return LayoutTakesSize(EncoderPixelFormat(family.encoder, video->pixelFormat),
-                           video->frameSize) ||
+    if (family.sizes == Sizes::Even)
+        return !oddSize(video);
+    return !layoutRefusesSize(family, video) ||
            !FullColorFormat(family.encoder, video->pixelFormat).isEmpty();
 }
 
@@ -142,9 +162,7 @@ const Family* fallbackFor(const QString& container, const StreamFacts* video) {
 // halves the colour both ways) is kept whole by giving it full colour: the result keeps
 // the source's exact size, where padding would add a row and a column.
 QStringList keepOddSize(const Family& family, const StreamFacts* video) {
-    if (!video || video->frameSize.isEmpty())
-        return {};
-    if (LayoutTakesSize(EncoderPixelFormat(family.encoder, video->pixelFormat), video->frameSize))
+    if (!layoutRefusesSize(family, video))
         return {};
     return {QStringLiteral("-pix_fmt"), FullColorFormat(family.encoder, video->pixelFormat)};
 }
@@ -182,8 +200,10 @@ VideoEncoding ChooseVideoEncoding(const MediaFacts& source, const QString& conta
         chosen.options += x265Parameters(video);
     chosen.options += keepOddSize(*family, video);
     chosen.options += {family->qualityOption, QString::number(family->levels[quality])};
-    // libvpx reads its quality number only with a target rate; 0 leaves the rate free.
-    const bool vpx = family->encoder.startsWith(QStringLiteral("libvpx"));
+    // libvpx and libaom read their quality number only with a target rate; 0 leaves the
+    // rate free.
+    const bool vpx = family->encoder.startsWith(QStringLiteral("libvpx")) ||
+                     family->encoder == QStringLiteral("libaom-av1");
     const qint64 rate = video ? sourceVideoRate(source, *video) : 0;
     if (quality == StampOptions::Best) {
         if (vpx)

@@ -213,8 +213,7 @@ void readPictureHdr(AVFormatContext* format, int index, StreamFacts& facts) {
     const std::unique_ptr<AVCodecContext, CodecCloser> codec(avcodec_alloc_context3(decoder));
     const std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     const std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
-    if (!codec || !packet || !frame ||
-        avcodec_parameters_to_context(codec.get(), parameters) < 0 ||
+    if (!codec || !packet || !frame || avcodec_parameters_to_context(codec.get(), parameters) < 0 ||
         avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return;
     for (int read = 0; read < 64 && av_read_frame(format, packet.get()) >= 0; ++read) {
@@ -234,8 +233,8 @@ void readPictureHdr(AVFormatContext* format, int index, StreamFacts& facts) {
             facts.contentLight =
                 contentLightText(*reinterpret_cast<const AVContentLightMetadata*>(light->data));
         facts.hdr10Plus = av_frame_get_side_data(frame.get(), AV_FRAME_DATA_DYNAMIC_HDR_PLUS);
-        facts.dolbyVision = facts.dolbyVision ||
-                            av_frame_get_side_data(frame.get(), AV_FRAME_DATA_DOVI_RPU_BUFFER);
+        facts.dolbyVision =
+            facts.dolbyVision || av_frame_get_side_data(frame.get(), AV_FRAME_DATA_DOVI_RPU_BUFFER);
         return;
     }
 }

@@ -195,8 +195,7 @@ void TestStampCommand::twoForms() {
     const QString source = QStringLiteral("/v/clip.mp4");
     const ProcessCommand command = BuildStampCommand(
         run, source, options, {{EscapeStampText(QStringLiteral("Hello")), {}, {}}},
-        QStringLiteral("25"),
-        targetFor(OutputPathFor(source, false, {}), QStringLiteral("mp4")));
+        QStringLiteral("25"), targetFor(OutputPathFor(source, false, {}), QStringLiteral("mp4")));
     QTEST(ShellCommandLine(command), "expected");
 }
 
@@ -205,10 +204,9 @@ void TestStampCommand::argumentsStandAsBuilt() {
     const StampRunConstants run{QStringLiteral("/usr/bin/ffmpeg"), QString(),
                                 EscapeFontFile(QStringLiteral("/f/a.ttf")), 24};
     const QString source = QStringLiteral("/v/-odd \"name\".mp4");
-    const ProcessCommand command =
-        BuildStampCommand(run, source, options, {{EscapeStampText(QStringLiteral("x")), {}, {}}},
-                          QStringLiteral("25"),
-                          targetFor(QStringLiteral("/o/out"), QStringLiteral("matroska")));
+    const ProcessCommand command = BuildStampCommand(
+        run, source, options, {{EscapeStampText(QStringLiteral("x")), {}, {}}},
+        QStringLiteral("25"), targetFor(QStringLiteral("/o/out"), QStringLiteral("matroska")));
     QCOMPARE(command.program, QStringLiteral("/usr/bin/ffmpeg"));
     QCOMPARE(command.arguments.mid(4, 2), (QStringList{QStringLiteral("-i"), source}));
     const qsizetype filter = command.arguments.indexOf(QStringLiteral("-filter:0")) + 1;

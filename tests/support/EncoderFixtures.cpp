@@ -109,13 +109,16 @@ QString probeFormat(const QString& path, const QString& entry) {
 }
 
 int frameCount(const QString& path) {
-    return probeValue(path, QStringLiteral("stream=nb_read_frames")).toInt();
+    // A stream with side data (MPEG-2's buffer sizes) ends its line with a comma.
+    return probeValue(path, QStringLiteral("stream=nb_read_frames"))
+        .section(QLatin1Char(','), 0, 0)
+        .toInt();
 }
 
 QSize frameSize(const QString& path) {
     const QStringList parts =
         probeValue(path, QStringLiteral("stream=width,height")).split(QLatin1Char(','));
-    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+    return parts.size() >= 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
 }
 
 QList<qint64> frameTimes(const QString& path) {
