@@ -70,9 +70,14 @@ private Q_SLOTS:
     void failedAttemptKeepsTheEarlierResult();
     void concurrentRunsKeepEveryResult();
     void abandonedTemporariesAreRemoved();
+    void resultLackingAStreamKeepsTheEarlierResult();
+    void nameTooLongInBytesIsRefusedBeforeEncoding();
 
 private:
     Finished runCli(const QStringList& arguments);
+    // Puts an encoder of its own first on the search path: it writes a line to
+    // `log` each time it runs, then runs the real one without the argument pair "-map DROP".
+    void useStandInEncoder(const QString& log, const QString& drop);
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
     QString clip(const QString& relative, const QSize& size = kSize);
 
@@ -81,6 +86,8 @@ private:
 };
 
 void TestSafeResults::init() {
+    static const QByteArray searchPath = qgetenv("PATH");
+    qputenv("PATH", searchPath);
     m_dir.reset(new QTemporaryDir);
     m_config.reset(new QTemporaryDir);
     qputenv("XDG_CONFIG_HOME", m_config->path().toLocal8Bit());
@@ -93,6 +100,28 @@ Finished TestSafeResults::runCli(const QStringList& arguments) {
     process.closeWriteChannel();
     process.waitForFinished(-1);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+void TestSafeResults::useStandInEncoder(const QString& log, const QString& drop) {
+    const QString folder = path(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile script(folder + QStringLiteral("/ffmpeg"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/bash\n"
+                                "echo ran >> '%1'\n"
+                                "kept=()\n"
+                                "for a in \"$@\"; do\n"
+                                "  if [ \"$a\" = '%2' ] && [ \"${kept[-1]}\" = -map ]; then\n"
+                                "    unset 'kept[-1]'; continue\n"
+                                "  fi\n"
+                                "  kept+=(\"$a\")\n"
+                                "done\n"
+                                "exec '%3' \"${kept[@]}\"\n")
+                     .arg(log, drop, test::encoderPath())
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("PATH", QFile::encodeName(folder) + ':' + qgetenv("PATH"));
 }
 
 QString TestSafeResults::clip(const QString& relative, const QSize& size) {
@@ -426,6 +455,50 @@ void TestSafeResults::abandonedTemporariesAreRemoved() {
         QString(lookalike).replace(QStringLiteral(".tmp.mp4"), QStringLiteral(".tmp_Stamped.mp4"))};
     expected.sort();
     QCOMPARE(filesUnder(m_dir->path()), expected);
+}
+
+void TestSafeResults::resultLackingAStreamKeepsTheEarlierResult() {
+    QFile subtitles(path(QStringLiteral("s.srt")));
+    QVERIFY(subtitles.open(QIODevice::WriteOnly));
+    subtitles.write("1\n00:00:00,000 --> 00:00:00,200\nHello\n");
+    subtitles.close();
+    QCOMPARE(test::runEncoder(list({"-f", "lavfi", "-i", "testsrc=size=96x64:rate=25:d=0.4", "-f",
+                                    "lavfi", "-i", "sine=d=0.4", "-i"}) +
+                              QStringList{subtitles.fileName()} +
+                              list({"-map", "0", "-map", "1", "-map", "2", "-pix_fmt", "yuv420p",
+                                    "-c:s", "mov_text"}) +
+                              QStringList{path(QStringLiteral("talk.mp4"))}),
+             0);
+    QCOMPARE(runCli({QStringLiteral("talk.mp4")}).code, 0);
+    const QByteArray earlier = test::fileDigest(path(QStringLiteral("talk_Stamped.mp4")));
+
+    // An encoder that leaves the subtitles out although it was told to keep them.
+    useStandInEncoder(path(QStringLiteral("ran.log")), QStringLiteral("0:2"));
+    const Finished finished = runCli({QStringLiteral("talk.mp4")});
+    QCOMPARE(finished.code, 1);
+    QVERIFY2(finished.err.contains(
+                 QStringLiteral("talk.mp4: the result lacks the subtitle stream 2 (mov_text)")),
+             qPrintable(finished.err));
+    QVERIFY(QFile::exists(path(QStringLiteral("ran.log"))));
+    QCOMPARE(test::fileDigest(path(QStringLiteral("talk_Stamped.mp4"))), earlier);
+    QCOMPARE(filesUnder(m_dir->path()),
+             (QStringList{QStringLiteral("bin/ffmpeg"), QStringLiteral("ran.log"),
+                          QStringLiteral("s.srt"), QStringLiteral("talk.mp4"),
+                          QStringLiteral("talk_Stamped.mp4")}));
+}
+
+void TestSafeResults::nameTooLongInBytesIsRefusedBeforeEncoding() {
+    // The result's name, 94 characters, is 258 bytes: over the file system's 255 bytes,
+    // though under 255 characters.
+    const QString name = QString(82, QChar(0x6771)) + QStringLiteral(".mp4");
+    clip(name);
+    useStandInEncoder(path(QStringLiteral("ran.log")), QStringLiteral("none"));
+    const Finished finished = runCli({name});
+    QCOMPARE(finished.code, 1);
+    QVERIFY2(finished.err.contains(QStringLiteral("is 258 bytes long; the file system allows 255")),
+             qPrintable(finished.err));
+    QVERIFY(!QFile::exists(path(QStringLiteral("ran.log"))));
+    QCOMPARE(filesUnder(m_dir->path()), (QStringList{QStringLiteral("bin/ffmpeg"), name}));
 }
 
 QTEST_GUILESS_MAIN(TestSafeResults)

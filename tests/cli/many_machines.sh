@@ -258,17 +258,28 @@ show() {
   cat "$1/out.txt" "$1/stamp.log" 2> /dev/null || true
 }
 
-frames() {
-  ffmpeg -v error -nostdin -i "$1" -f framemd5 -
+# The copied streams, frame by frame: they are the same bytes wherever they were written.
+copied_frames() {
+  ffmpeg -v error -nostdin -i "$1" -map 0 -map -0:v -f framemd5 -
+}
+
+# The stamped pictures' likeness in dB: x264 under a rate cap is not bit-exact from run to
+# run with threads, so two encodes of one command are alike, not identical.
+picture_psnr() {
+  ffmpeg -nostdin -i "$1" -i "$2" -lavfi '[0:v:0][1:v:0]psnr' -f null - 2>&1 |
+    sed -n 's/.*PSNR .* average:\(inf\|[0-9.]*\).*/\1/p' | tail -n 1
 }
 
 expect_every_result() {
-  local clip name
+  local clip name psnr
   for clip in "${clips[@]}"; do
     name=$(basename "$clip")
     [ -f "$stamped/$name" ] || fail "no result for $name"
-    cmp -s <(frames "$stamped/$name") <(frames "$work/reference/$name") ||
-      fail "$name differs from the one-machine result"
+    cmp -s <(copied_frames "$stamped/$name") <(copied_frames "$work/reference/$name") ||
+      fail "$name: the copied streams differ from the one-machine result"
+    psnr=$(picture_psnr "$stamped/$name" "$work/reference/$name")
+    [ "$psnr" = inf ] || awk -v p="${psnr:-0}" 'BEGIN { exit !(p >= 45) }' ||
+      fail "$name: the pictures differ from the one-machine result (PSNR ${psnr:-none} dB)"
   done
 }
 
