@@ -30,7 +30,7 @@ QStringList FilePlan::notes() const {
 
 QString ResultContainer(const QString& output, const MediaFacts& source) {
     const QString named = ContainerForName(FileNameOf(output));
-    return named.isEmpty() ? ContainerForDemuxer(source.container) : named;
+    return named.isEmpty() ? ContainerOfSource(source) : named;
 }
 
 namespace {

@@ -60,17 +60,21 @@ struct Family {
 
 const QList<Family>& families() {
     static const QList<Family> list = {
+        // Measured on noisy phone clips under the rate cap: veryfast keeps more of the
+        // picture than superfast in less space, at about 1.4 times its time.
         {QStringLiteral("h264"),
          QStringLiteral("libx264"),
-         {},
+         {QStringLiteral("-preset"), QStringLiteral("veryfast")},
          QStringLiteral("-crf"),
          {23, 28, 16},
          Sizes::EvenWhereSubsampled},
+        // ultrafast at a lower level keeps more than slower presets at today's level, and the
+        // rate cap keeps the size near the source's.
         {QStringLiteral("hevc"),
          QStringLiteral("libx265"),
          {QStringLiteral("-preset"), QStringLiteral("ultrafast")},
          QStringLiteral("-crf"),
-         {22, 28, 18},
+         {18, 28, 14},
          Sizes::EvenWhereSubsampled},
         {QStringLiteral("av1"),
          QStringLiteral("libsvtav1"),
@@ -111,12 +115,6 @@ const QList<Family>& families() {
         {QStringLiteral("mjpeg"), QStringLiteral("mjpeg"), {}, QStringLiteral("-q"), {3, 6, 1}},
     };
     return list;
-}
-
-// x264's speed per quality: near today's for like-source and smaller, slower for best.
-QStringList x264Preset(int quality) {
-    return {QStringLiteral("-preset"), quality == StampOptions::Best ? QStringLiteral("veryfast")
-                                                                     : QStringLiteral("superfast")};
 }
 
 bool oddSize(const StreamFacts* video) {
@@ -194,8 +192,6 @@ VideoEncoding ChooseVideoEncoding(const MediaFacts& source, const QString& conta
         return {encoder, encoder, {}};
     }
     VideoEncoding chosen{family->codec, family->encoder, family->fixed};
-    if (family->encoder == QStringLiteral("libx264"))
-        chosen.options += x264Preset(quality);
     if (family->encoder == QStringLiteral("libx265"))
         chosen.options += x265Parameters(video);
     chosen.options += keepOddSize(*family, video);

@@ -482,11 +482,16 @@ QString ContainerForName(const QString& fileName) {
     return QString::fromLatin1(format->name);
 }
 
-QString ContainerForDemuxer(const QString& demuxer) {
+QString ContainerOfSource(const MediaFacts& source) {
+    const QString& demuxer = source.container;
+    // One reader for QuickTime and the ISO family: the brand tells them apart.
+    if (demuxer == QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2"))
+        return source.tags.value(QStringLiteral("major_brand")).trimmed() == QStringLiteral("qt")
+                   ? QStringLiteral("mov")
+                   : QStringLiteral("mp4");
     static const QMap<QString, QString> muxers = {
         {QStringLiteral("mpeg"), QStringLiteral("vob")},
         {QStringLiteral("mpegts"), QStringLiteral("mpegts")},
-        {QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2"), QStringLiteral("mov")},
         {QStringLiteral("matroska,webm"), QStringLiteral("matroska")}};
     if (muxers.contains(demuxer))
         return muxers.value(demuxer);

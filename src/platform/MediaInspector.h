@@ -118,9 +118,8 @@ QString FullColorFormat(const QString& encoder, const QString& pixelFormat);
 // as the encoder chooses it ("mp4", "matroska", "avi"); empty when the name says none.
 QString ContainerForName(const QString& fileName);
 
-// The container a result of a source read by `demuxer` (MediaFacts::container) is written
-// in, where the name says none: the source's own ("vob" for MPEG-PS, "mpegts"); empty
-// where no muxer writes it.
-QString ContainerForDemuxer(const QString& demuxer);
+// The muxer that writes the container `source` was read from ("vob" for MPEG-PS, "mpegts",
+// "mp4" or "mov" by the file's brand); empty where none writes it.
+QString ContainerOfSource(const MediaFacts& source);
 
 } // namespace orvelle

@@ -490,6 +490,15 @@ void TestSourceShapes::resultInTheSourcesContainer_data() {
     QTest::newRow(".m4v") << "film.m4v" << mp4 + list({"-f", "ipod"}) << "film_Stamped.m4v"
                           << "mov,mp4,m4a,3gp,3g2,mj2"
                           << "";
+    // Camera files under names of their own: low-resolution copies, QuickTime clips.
+    QTest::newRow("MP4 named .lrv")
+        << "gopro.lrv" << mp4 + list({"-f", "mp4"}) << "gopro_Stamped.lrv"
+        << "mov,mp4,m4a,3gp,3g2,mj2"
+        << "";
+    QTest::newRow("QuickTime named .cam")
+        << "clip.cam" << mp4 + list({"-f", "mov"}) << "clip_Stamped.cam"
+        << "mov,mp4,m4a,3gp,3g2,mj2"
+        << "";
     QTest::newRow("a reader with no writer")
         << "clip.xyz"
         << list({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=0.4", "-c:v", "mpeg2video", "-f",
@@ -511,8 +520,11 @@ void TestSourceShapes::resultInTheSourcesContainer() {
     QVERIFY2(stamped.failure.isEmpty(), qPrintable(stamped.failure));
     QCOMPARE(QFileInfo(stamped.output).fileName(), result);
     const MediaFacts after = InspectMedia(stamped.output);
+    const MediaFacts before = InspectMedia(source);
     QCOMPARE(after.container, demuxer);
-    QCOMPARE(after.streams.size(), InspectMedia(source).streams.size());
+    QCOMPARE(after.tags.value(QStringLiteral("major_brand")),
+             before.tags.value(QStringLiteral("major_brand")));
+    QCOMPARE(after.streams.size(), before.streams.size());
     QCOMPARE(stamped.notes, note.isEmpty() ? QStringList() : QStringList{note});
 }
 
