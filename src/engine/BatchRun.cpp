@@ -59,7 +59,6 @@ enum Line {
     FontSize = 81,
     SavedText = 83,
     EntryCount = 85,
-    FileBusy = 87,
     SourcePath = 89,
     ProgressValue = 91,
     ProgressCaption = 93,
@@ -337,7 +336,6 @@ void BatchRun::beginFile(int index) {
     turn->index = index;
     turn->key = plan.snapshot.files[index].key;
     turn->source = plan.snapshot.files[index].path;
-    run.step(FileBusy, [&] { m_observer.setBusy(true); });
     bool queued = false;
     run.step(SourcePath, [&] { queued = plan.stillQueued(turn->key); });
     if (!queued) {

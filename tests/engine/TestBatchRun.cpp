@@ -262,8 +262,8 @@ void TestBatchRun::progressMessagesAndRestoredText() {
     QCOMPARE(host.bar.caption(), QStringLiteral("Progress Bar"));
     QVERIFY(host.bar.captions.contains(QStringLiteral("Processing: p3.mp4")));
     QCOMPARE(host.options.StampText, QStringLiteral("before the run"));
-    QCOMPARE(host.busyChanges.first(), true);
-    QCOMPARE(host.busyChanges.last(), false);
+    // Busy from the first file to the end: said once each way, not again for each file.
+    QCOMPARE(host.busyChanges, (QList<bool>{true, false}));
     QCOMPARE(host.messages, QStringList{QStringLiteral("Done.")});
     QVERIFY(host.reporter.reports.isEmpty());
 }
