@@ -50,7 +50,7 @@ QString VideoList::detailOf(const Entry& entry) {
     return isStamped(entry.status) ? entry.output : entry.reason;
 }
 
-QString VideoList::statusAt(int row) const {
+QString VideoList::statusTextAt(int row) const {
     const Entry& entry = m_entries.at(row);
     if (!entry.status)
         return {};
@@ -96,10 +96,10 @@ QVariant VideoList::data(const QModelIndex& index, int role) const {
     }
     if (index.column() == StatusColumn) {
         if (role == Qt::DisplayRole)
-            return statusAt(index.row());
+            return statusTextAt(index.row());
         if (role == Qt::ToolTipRole) {
             const QString detail = statusDetailAt(index.row());
-            return detail.isEmpty() ? statusAt(index.row()) : detail;
+            return detail.isEmpty() ? statusTextAt(index.row()) : detail;
         }
         return {};
     }

@@ -99,7 +99,7 @@ public:
     void exchangeRows(int first, int second);
 
     int count() const { return int(m_entries.size()); }
-    QString textAt(int row) const { return m_entries.at(row).path; }
+    QString pathAt(int row) const { return m_entries.at(row).path; }
     quint64 keyAt(int row) const { return m_entries.at(row).key; }
     // The row that holds the entry with this key, or -1 once it was removed.
     int rowOf(quint64 key) const;
@@ -124,9 +124,9 @@ public:
     int countWith(FileStatus status) const;
     int countWith(FileStatus status, const QSet<quint64>& keys) const;
 
-    std::optional<FileStatus> statusOf(int row) const { return m_entries.at(row).status; }
+    std::optional<FileStatus> fileStatusAt(int row) const { return m_entries.at(row).status; }
     // The status as the list shows it, and the longer text of its tooltip.
-    QString statusAt(int row) const;
+    QString statusTextAt(int row) const;
     QString statusDetailAt(int row) const;
 
     // Removes the listed rows and hands back what they held, top row first; rows out of

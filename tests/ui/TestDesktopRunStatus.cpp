@@ -250,8 +250,8 @@ void TestDesktopRunStatus::withoutABusTheRunGoesOn() {
 void TestDesktopRunStatus::aRealRunOfTheWindowTellsTheDesktop() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.videoList().AddEntries({clip(QStringLiteral("one.mp4"), 50, QSize(320, 240)),
-                                   clip(QStringLiteral("two.mp4"), 50, QSize(320, 240))});
+    window.queue().videoList().AddEntries({clip(QStringLiteral("one.mp4"), 50, QSize(320, 240)),
+                                           clip(QStringLiteral("two.mp4"), 50, QSize(320, 240))});
     f.control<QRadioButton>("Option9")->click();
     QStringList titles;
     connect(&window, &QWidget::windowTitleChanged, this,
@@ -259,7 +259,7 @@ void TestDesktopRunStatus::aRealRunOfTheWindowTellsTheDesktop() {
     bool heldDuringRun = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
-        if (window.batchRun().isRunning() && m_recorder->sleepInhibitorHeld())
+        if (window.run().batchRun().isRunning() && m_recorder->sleepInhibitorHeld())
             heldDuringRun = true;
     });
     watch.start(5);
@@ -289,18 +289,18 @@ void TestDesktopRunStatus::aRealRunOfTheWindowTellsTheDesktop() {
 void TestDesktopRunStatus::aStoppedRunReleasesWhatItHeld() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.videoList().AddEntries({clip(QStringLiteral("long.avi"), 250, QSize(640, 360)),
-                                   clip(QStringLiteral("next.avi"), 3)});
+    window.queue().videoList().AddEntries({clip(QStringLiteral("long.avi"), 250, QSize(640, 360)),
+                                           clip(QStringLiteral("next.avi"), 3)});
     f.control<QRadioButton>("Option9")->click();
     bool stopped = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
         // Stopped once both inhibitors are held, and well before the long file is done.
-        if (!stopped && window.batchRun().isRunning() && m_recorder->sleepInhibitorHeld() &&
+        if (!stopped && window.run().batchRun().isRunning() && m_recorder->sleepInhibitorHeld() &&
             !m_recorder->callsTo(QStringLiteral("Inhibit")).isEmpty() &&
             window.windowTitle() != QLatin1String("Orvelle")) {
             stopped = true;
-            window.stopStamping();
+            window.run().stopStamping();
         }
     });
     watch.start(5);

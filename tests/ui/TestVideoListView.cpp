@@ -135,7 +135,7 @@ void TestVideoListView::addSkipsTheSameFile() {
     QCOMPARE(m_list->count(), same ? 1 : 2);
     m_list->removeAt(0);
     m_list->AddEntries({dir.filePath(first)});
-    QCOMPARE(m_list->textAt(m_list->count() - 1), dir.filePath(first));
+    QCOMPARE(m_list->pathAt(m_list->count() - 1), dir.filePath(first));
     QVERIFY(m_list->keyAt(0) != m_list->keyAt(m_list->count() - 1) || m_list->count() == 1);
 }
 
@@ -310,7 +310,7 @@ void TestVideoListView::statusColumn() {
     QVERIFY(!m_list->index(0).data(VideoList::FractionRole).isValid());
     m_list->setProgress(a, 0.42, 200.0);
     // The column shows the short status whole; the time left is in its tooltip.
-    QCOMPARE(m_list->statusAt(0), QStringLiteral("stamping 42%"));
+    QCOMPARE(m_list->statusTextAt(0), QStringLiteral("stamping 42%"));
     QCOMPARE(m_list->index(0, VideoList::StatusColumn).data(Qt::ToolTipRole).toString(),
              QStringLiteral("stamping 42% \u00b7 about 3 min left"));
     QCOMPARE(m_list->index(0).data(VideoList::FractionRole).toDouble(), 0.42);
@@ -323,18 +323,18 @@ void TestVideoListView::statusColumn() {
     QCOMPARE(m_list->paths(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
     QCOMPARE(m_list->keyAt(0), b);
     QCOMPARE(m_list->keyAt(1), a);
-    QCOMPARE(m_list->statusAt(0), QStringLiteral("failed"));
+    QCOMPARE(m_list->statusTextAt(0), QStringLiteral("failed"));
     QCOMPARE(m_list->statusDetailAt(0), QStringLiteral("no such file"));
     QCOMPARE(m_list->index(0).data(VideoList::EncoderMessagesRole).toByteArray(),
              QByteArray("B: No such file or directory\n"));
-    QCOMPARE(m_list->statusAt(1), QStringLiteral("stamping 42%"));
+    QCOMPARE(m_list->statusTextAt(1), QStringLiteral("stamping 42%"));
     QCOMPARE(m_list->countWith(FileStatus::Failed), 1);
     QCOMPARE(m_list->countWith(FileStatus::Stamping), 1);
     m_list->removeAt(1);
-    QCOMPARE(m_list->statusAt(0), QStringLiteral("failed"));
+    QCOMPARE(m_list->statusTextAt(0), QStringLiteral("failed"));
     QCOMPARE(m_list->countWith(FileStatus::Stamping), 0);
     m_list->clearStatuses();
-    QCOMPARE(m_list->statusAt(0), QString());
+    QCOMPARE(m_list->statusTextAt(0), QString());
     QVERIFY(m_list->index(0).data(VideoList::EncoderMessagesRole).toByteArray().isEmpty());
 }
 
@@ -429,12 +429,12 @@ void TestVideoListView::undoBringsBackWhatAnEditChanged() {
     QTest::keyClick(&elsewhere, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_list->paths(), before);
     QCOMPARE(m_list->keyOrder(), keys);
-    QCOMPARE(m_list->statusOf(1), std::optional(FileStatus::Failed));
+    QCOMPARE(m_list->fileStatusAt(1), std::optional(FileStatus::Failed));
     QCOMPARE(m_list->index(1).data(VideoList::ReasonRole).toString(),
              QStringLiteral("no video stream"));
     QCOMPARE(m_list->index(1).data(VideoList::EncoderMessagesRole).toByteArray(),
              QByteArray("B: Invalid data\n"));
-    QCOMPARE(m_list->statusOf(0), std::optional(FileStatus::Waiting));
+    QCOMPARE(m_list->fileStatusAt(0), std::optional(FileStatus::Waiting));
     QVERIFY(!m_view->history().canUndo());
     QVERIFY(!action("UndoAction")->isEnabled());
 }
