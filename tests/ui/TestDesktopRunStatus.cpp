@@ -2,6 +2,7 @@
 #include "support/EncoderFixtures.h"
 #include "support/PrivateBus.h"
 #include "support/WindowFixture.h"
+#include "ui/CaptionedProgressBar.h"
 #include "ui/DesktopRunStatus.h"
 
 #include <QDeadlineTimer>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void withoutABusTheRunGoesOn();
     void aRealRunOfTheWindowTellsTheDesktop();
     void aStoppedRunReleasesWhatItHeld();
+    void theTaskbarShowsTheBar();
 
 private:
     // Waits until every message the client sent before reached the recorder: a call sent
@@ -312,6 +314,26 @@ void TestDesktopRunStatus::aStoppedRunReleasesWhatItHeld() {
     QCOMPARE(window.windowTitle(), QStringLiteral("Orvelle"));
     QTRY_COMPARE_WITH_TIMEOUT(m_recorder->callsTo(QStringLiteral("UnInhibit")).size(), 1, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_recorder->sleepInhibitorHeld(), 5000);
+}
+
+void TestDesktopRunStatus::theTaskbarShowsTheBar() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().videoList().AddEntry(m_dir->filePath(QStringLiteral("a.mp4")));
+    const quint64 key = window.queue().videoList().keyAt(0);
+    RunPanel& run = window.run();
+    run.filesWaiting({key});
+    run.fileStarted(key);
+    // As the run tells it: the bar first, then the batch's share with the time left. A length
+    // learnt late makes the share smaller than the bar, which does not go back.
+    run.bar()->setValue(40);
+    run.batchProgress(0.25, 30.0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("40 % ") + kEmDash + QStringLiteral(" Orvelle"));
+    QDBusConnection client = newClient();
+    settle(client);
+    QCOMPARE(m_recorder->launcherUpdates.last().value(QStringLiteral("progress")).toDouble(), 0.4);
+    run.fileFinished(key, FileStatus::Stamped, m_dir->filePath(QStringLiteral("a_Stamped.mp4")));
+    run.showDoneMessage(QStringLiteral("Done."), BatchResult());
 }
 
 QTEST_MAIN(TestDesktopRunStatus)

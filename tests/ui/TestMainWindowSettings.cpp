@@ -1,3 +1,4 @@
+#include "engine/StampTextResolver.h"
 #include "platform/ErrorReporter.h"
 #include "settings/SettingsKeys.h"
 #include "support/WindowFixture.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void skinBesideTheProgram();
     void unwritableSettingsAreSaidOnce();
     void ownTextAndPatternComeBack();
+    void theRunsTextIsNoChoice();
     void sizeAndClockCorrectionSurviveRestart();
     void missingSavedFontIsSaidOnce();
     void patternProblemIsMarkedAndRefused();
@@ -510,6 +512,26 @@ void TestMainWindowSettings::ownTextAndPatternComeBack() {
              QStringLiteral("{name}\n{modified:dd/MM/yyyy}"));
     f.control<QComboBox>("Combo6")->setCurrentIndex(0);
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("CAM 2 north"));
+}
+
+void TestMainWindowSettings::theRunsTextIsNoChoice() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    f.control<QComboBox>("Combo6")->setCurrentIndex(kPatternKind);
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    const QString pattern = QStringLiteral("{stem} {size}");
+    text->setPlainText(pattern);
+    // The box shows what the run burns into a file, which is the run's, not the user's.
+    window.run().showStampText(QStringLiteral("holiday 12 MB"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("holiday 12 MB"));
+    QCOMPARE(f.setting(keys::StampText), pattern);
+    QCOMPARE(f.setting(keys::OwnPattern), pattern);
+    QVERIFY(text->extraSelections().isEmpty());
+    window.run().showStampText(pattern);
+    // What the user types is theirs again.
+    text->setPlainText(QStringLiteral("{stem}"));
+    QCOMPARE(f.setting(keys::StampText), QStringLiteral("{stem}"));
+    QCOMPARE(f.setting(keys::OwnPattern), QStringLiteral("{stem}"));
 }
 
 void TestMainWindowSettings::sizeAndClockCorrectionSurviveRestart() {
