@@ -148,7 +148,10 @@ private:
     QSet<Identity>& knownFiles();
     static QString detailOf(const Entry& entry);
     void clearRunState(Entry& entry);
-    void entryChanged(int row);
+    // Finds the entry by its key, changes it and says so; an entry no longer listed is passed
+    // over. No roles named: every role may have changed.
+    template <typename Change>
+    void updateEntry(quint64 key, Change&& change, const QList<int>& roles = {});
 
     QList<Entry> m_entries;
     std::optional<QSet<Identity>> m_known;

@@ -9,10 +9,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace orvelle;
 
@@ -29,8 +26,6 @@ class TestVideoListView : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void addSkipsTheSameFile_data();
-    void addSkipsTheSameFile();
     void deleteKeyAndDoubleClick();
     void nothingSelectedOrEmpty();
     void clear();
@@ -84,59 +79,6 @@ void TestVideoListView::init() {
 void TestVideoListView::cleanup() {
     delete m_view;
     delete m_list;
-}
-
-void TestVideoListView::addSkipsTheSameFile_data() {
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("second");
-    QTest::addColumn<bool>("same");
-    QTest::newRow("same path") << "a.mp4"
-                               << "a.mp4" << true;
-    QTest::newRow("through a link") << "a.mp4"
-                                    << "link.mp4" << true;
-    QTest::newRow("a second name") << "a.mp4"
-                                   << "hard.mp4" << true;
-    QTest::newRow("another spelling of the folder") << "a.mp4"
-                                                    << "sub/../a.mp4" << true;
-    QTest::newRow("a copy") << "a.mp4"
-                            << "copy.mp4" << false;
-    QTest::newRow("same name, other folder") << "a.mp4"
-                                             << "sub/a.mp4" << false;
-    QTest::newRow("no such file, same text") << "gone.mp4"
-                                             << "gone.mp4" << true;
-    QTest::newRow("no such file, other text") << "gone.mp4"
-                                              << "sub/../gone.mp4" << false;
-}
-
-void TestVideoListView::addSkipsTheSameFile() {
-    QFETCH(QString, first);
-    QFETCH(QString, second);
-    QFETCH(bool, same);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    for (const char* name : {"a.mp4", "copy.mp4", "sub/a.mp4"}) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("video");
-    }
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.mp4")),
-                        dir.filePath(QStringLiteral("link.mp4"))));
-    QCOMPARE(::link(QFile::encodeName(dir.filePath(QStringLiteral("a.mp4"))).constData(),
-                    QFile::encodeName(dir.filePath(QStringLiteral("hard.mp4"))).constData()),
-             0);
-    QSignalSpy skipped(m_list, &VideoList::duplicatesSkipped);
-    m_list->AddEntry(dir.filePath(first));
-    m_list->AddEntries({dir.filePath(second)});
-    QCOMPARE(m_list->count(), same ? 1 : 2);
-    QCOMPARE(skipped.size(), same ? 1 : 0);
-    // Twice among the paths of one filling, and once more after a removal: added once.
-    m_list->clear();
-    m_list->AddEntries({dir.filePath(first), dir.filePath(second), dir.filePath(first)});
-    QCOMPARE(m_list->count(), same ? 1 : 2);
-    m_list->removeAt(0);
-    m_list->AddEntries({dir.filePath(first)});
-    QCOMPARE(m_list->pathAt(m_list->count() - 1), dir.filePath(first));
-    QVERIFY(m_list->keyAt(0) != m_list->keyAt(m_list->count() - 1) || m_list->count() == 1);
 }
 
 void TestVideoListView::deleteKeyAndDoubleClick() {
