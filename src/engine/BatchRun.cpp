@@ -143,7 +143,7 @@ struct BatchRun::FileTurn {
 };
 
 // What a run fixes before its first file, and where it stands.
-struct BatchRun::RunPlan {
+struct BatchRun::RunState {
     StampOptions current() const {
         return snapshot.currentOptions ? snapshot.currentOptions() : snapshot.options;
     }
@@ -267,7 +267,7 @@ bool BatchRun::prepareRun(const RunSnapshot& snapshot) {
         return false;
     }
 
-    auto plan = std::make_unique<RunPlan>();
+    auto plan = std::make_unique<RunState>();
     plan->snapshot = snapshot;
     plan->progress = BatchProgress(int(snapshot.files.size()), m_jobs);
     plan->clock.start();
@@ -317,7 +317,7 @@ bool BatchRun::prepareRun(const RunSnapshot& snapshot) {
 void BatchRun::advance() {
     if (!m_plan || m_plan->advancing || m_plan->finishing)
         return;
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     plan.advancing = true;
     // One at a time, the next file waits for the one before; with jobs, for a free place.
     while (!plan.stopRequested && plan.next < plan.snapshot.files.size() &&
@@ -330,7 +330,7 @@ void BatchRun::advance() {
 }
 
 void BatchRun::beginFile(int index) {
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     GuardedProcedure run(m_reporter, kLocation);
     auto turn = std::make_unique<FileTurn>();
     turn->index = index;
@@ -489,7 +489,7 @@ bool BatchRun::stageOutput(FileTurn& turn) {
     if (m_dryRun)
         return true;
     GuardedProcedure run(m_reporter, kLocation);
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     run.step(PrepareOutput, [&] {
         const QString folder = QFileInfo(turn.output).absolutePath();
         if (!plan.sweptFolders.contains(folder)) {
@@ -532,7 +532,7 @@ bool BatchRun::buildCommand(FileTurn& turn) {
 }
 
 void BatchRun::startEncoder(std::unique_ptr<FileTurn> turn) {
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     GuardedProcedure run(m_reporter, kLocation);
     run.step(RunEncoder, [&] {
         // The encoder's own report, against the source's length, is how far the file has come.
@@ -556,7 +556,7 @@ void BatchRun::startEncoder(std::unique_ptr<FileTurn> turn) {
 void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
     if (!m_plan)
         return;
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     const auto found = plan.encoding.find(number);
     if (found == plan.encoding.end())
         return;
@@ -597,7 +597,7 @@ void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
 }
 
 void BatchRun::showProgress() {
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     const double done = plan.progress.fraction();
     // A length learnt late can make the share done smaller; the bar does not go back for it.
     plan.barValue =
@@ -614,7 +614,7 @@ void BatchRun::fail(const FileTurn& turn) {
 }
 
 void BatchRun::finishRun() {
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     plan.finishing = true;
     m_notice.end();
     m_result.failures = plan.failures.values();
