@@ -91,6 +91,7 @@ public:
     // passed over and counted by duplicatesSkipped().
     void AddEntry(const QString& path);
     void AddEntries(const QStringList& paths);
+    // Test seam: one row out, as the view's edits take them.
     void removeAt(int row);
     // Removes every listed row; rows out of range are passed over.
     void removeRowsAt(QList<int> rows);

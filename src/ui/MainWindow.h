@@ -48,15 +48,17 @@ public:
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const QString& applicationTitle() const { return m_applicationTitle; }
-    // Busy while a run or a folder scan of the window's own (not a drop's) is going on.
-    const BusyState& busy() const { return m_busy; }
+    // The queue's part, which main() gives the kept list and the files to open.
     QueuePanel& queue() { return *m_queue; }
+
+    // Test seams: the title the messages carry, the busy state (a run or a folder scan of the
+    // window's own, not a drop's) and the parts the tests drive.
+    const QString& applicationTitle() const { return m_applicationTitle; }
+    const BusyState& busy() const { return m_busy; }
     RunPanel& run() { return *m_run; }
     StampTextChoices& stampText() { return *m_stampText; }
     LookChoices& look() { return *m_look; }
     SavingChoices& saving() { return *m_saving; }
-    PreviewPanel& preview() { return *m_preview; }
 
     // The choices as they stand, each part's share.
     StampOptions readOptions() const;

@@ -50,13 +50,14 @@ public:
     QPushButton* loadSamplesButton() const { return m_loadSamplesButton; }
     // The entry a preview and the stamp text show: nothing while the list is empty.
     std::optional<QString> subjectEntry() const;
-    QueueKeeper* queueKeeper() { return m_keeper.get(); }
 
     // Start-up: the record of the sample files, the list's header and column.
     void restore(GuardedProcedure& load);
     // Keeps the list in `file` from now on, as it changes, and takes up the list that the
     // last start left there.
     void keepQueueIn(const QString& file);
+    // What keeps it, once keepQueueIn() was called.
+    QueueKeeper* queueKeeper() { return m_keeper.get(); }
     // Queues files given to the program, as a file manager's "Open with" does; a folder
     // queues the videos of its tree, as "Add All Video(s) In Folder" finds them.
     void openWith(const QStringList& paths);

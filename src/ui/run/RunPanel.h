@@ -48,6 +48,7 @@ public:
     FilesAtOnceChoice* filesAtOnce() const { return m_filesAtOnce; }
     CaptionedProgressBar* bar() const { return m_bar; }
     QLabel* batchLine() const { return m_batchLine; }
+    // Test seam: whether a run goes on, and how it inspects its sources.
     BatchRun& batchRun() { return *m_run; }
 
     // Starts a run, or stops the one going on.
