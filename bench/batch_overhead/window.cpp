@@ -5,6 +5,8 @@
 #include "ShownWindow.h"
 #include "engine/BatchRun.h"
 #include "filelist/VideoList.h"
+#include "ui/queue/QueuePanel.h"
+#include "ui/run/RunPanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,16 +47,17 @@ int main(int argc, char** argv) {
     QStringList files;
     for (int i = 2; i < argc; ++i)
         files.append(QString::fromLocal8Bit(argv[i]));
-    window.videoList().AddEntries(files);
+    window.queue().videoList().AddEntries(files);
     window.findChild<QRadioButton*>(QStringLiteral("Option9"))->click();
     window.findChild<QSpinBox*>(QStringLiteral("FilesAtOnce"))->setValue(std::atoi(argv[1]));
 
     int mostAtOnce = 0;
-    QObject::connect(&window.videoList(), &orvelle::VideoList::dataChanged, &window, [&] {
-        mostAtOnce =
-            std::max(mostAtOnce, window.videoList().countWith(orvelle::FileStatus::Stamping));
+    QObject::connect(&window.queue().videoList(), &orvelle::VideoList::dataChanged, &window, [&] {
+        mostAtOnce = std::max(mostAtOnce,
+                              window.queue().videoList().countWith(orvelle::FileStatus::Stamping));
     });
-    QObject::connect(&window.batchRun(), &orvelle::BatchRun::finished, &app, &QApplication::quit);
+    QObject::connect(&window.run().batchRun(), &orvelle::BatchRun::finished, &app,
+                     &QApplication::quit);
     QElapsedTimer timer;
     timer.start();
     window.findChild<QPushButton*>(QStringLiteral("PushButton2"))->click();

@@ -4,6 +4,7 @@
 #include "ShownWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/StampPreview.h"
+#include "ui/queue/QueuePanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
     auto* kinds = window.findChild<QComboBox*>(QStringLiteral("Combo6"));
     auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("Text5"));
     QSignalSpy shown(preview, &orvelle::StampPreview::shown);
-    window.videoList().AddEntry(QString::fromLocal8Bit(argv[1]));
+    window.queue().videoList().AddEntry(QString::fromLocal8Bit(argv[1]));
     if (!shown.wait(10000) || preview->picture().size() != QSize(1920, 1080)) {
         std::fprintf(stderr, "no preview of the video\n");
         return 1;

@@ -9,6 +9,7 @@
 #include "filelist/QueueStore.h"
 #include "filelist/VideoList.h"
 #include "ui/MainWindow.h"
+#include "ui/queue/QueuePanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,18 +57,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ShownWindow fixture;
     orvelle::MainWindow& window = fixture.window;
-    window.keepQueueIn(file);
+    window.queue().keepQueueIn(file);
     if (!fixture.show())
         return 1;
     QCoreApplication::processEvents();
     const qint64 startupMs = startup.elapsed();
-    orvelle::VideoList& list = window.videoList();
+    orvelle::VideoList& list = window.queue().videoList();
     if (list.count() != count)
         return 1;
 
     // A write: the list copied on the window's thread, then written whole on a worker.
     list.setStatus(list.keyAt(1), orvelle::FileStatus::Stamped, QStringLiteral("/o/clip_1.mp4"));
-    window.queueKeeper()->flush();
+    window.queue().queueKeeper()->flush();
     QElapsedTimer timer;
     timer.start();
     const QList<orvelle::QueuedEntry> copy = list.entries();

@@ -7,6 +7,8 @@
 #include "ShownWindow.h"
 #include "filelist/VideoList.h"
 #include "ui/MainWindow.h"
+#include "ui/queue/QueuePanel.h"
+#include "ui/run/RunPanel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,7 +76,7 @@ RunPause longestPauseDuringARun(int clips) {
     if (!QTest::qWaitForWindowExposed(&window))
         return result;
     window.findChild<QRadioButton*>(QStringLiteral("Option9"))->click();
-    window.videoList().AddEntries(paths);
+    window.queue().videoList().AddEntries(paths);
     QTest::qWait(500); // the preview of the first clip settles
 
     QEventLoop loop;
@@ -92,7 +94,7 @@ RunPause longestPauseDuringARun(int clips) {
         run.start();
         sinceTick.start();
         tick.start(5);
-        window.startStampingClicked();
+        window.run().startStampingClicked();
     });
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -118,29 +120,30 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < count; ++i)
-        window.videoList().AddEntry(QStringLiteral("/home/user/Videos/holiday/clip%1.mp4").arg(i));
+        window.queue().videoList().AddEntry(
+            QStringLiteral("/home/user/Videos/holiday/clip%1.mp4").arg(i));
     QCoreApplication::processEvents();
     const qint64 addMs = timer.elapsed();
 
     auto* list = window.findChild<QTreeView*>(QStringLiteral("ListView1"));
-    list->setCurrentIndex(window.videoList().index(count / 2));
+    list->setCurrentIndex(window.queue().videoList().index(count / 2));
     timer.restart();
     QTest::keyClick(list, Qt::Key_Delete);
     QCoreApplication::processEvents();
     const qint64 removeMs = timer.elapsed();
 
     QList<quint64> keys;
-    for (int i = 0; i < window.videoList().count(); ++i)
-        keys.append(window.videoList().keyAt(i));
+    for (int i = 0; i < window.queue().videoList().count(); ++i)
+        keys.append(window.queue().videoList().keyAt(i));
     timer.restart();
-    window.videoList().markWaiting(keys);
+    window.queue().videoList().markWaiting(keys);
     QCoreApplication::processEvents();
     const qint64 waitingMs = timer.elapsed();
 
-    const int half = window.videoList().count() / 2;
-    list->selectionModel()->select(
-        QItemSelection(window.videoList().index(0), window.videoList().index(half - 1)),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const int half = window.queue().videoList().count() / 2;
+    list->selectionModel()->select(QItemSelection(window.queue().videoList().index(0),
+                                                  window.queue().videoList().index(half - 1)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     timer.restart();
     QTest::keyClick(list, Qt::Key_Delete);
     QCoreApplication::processEvents();

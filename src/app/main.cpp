@@ -2,6 +2,7 @@
 #include "settings/SettingsStore.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
+#include "ui/queue/QueuePanel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     MainWindow window(settings, dialogs);
     dialogs.setParent(&window);
-    window.keepQueueIn(queueFilePath());
+    window.queue().keepQueueIn(queueFilePath());
     window.show();
     // Files given by a file manager's "Open with" are queued once the window shows; what is
     // left of the command line after Qt took its own options.
@@ -68,6 +69,6 @@ int main(int argc, char** argv) {
     parser.parse(QApplication::arguments());
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
-        QTimer::singleShot(0, &window, [&window, files] { window.openWith(files); });
+        QTimer::singleShot(0, &window, [&window, files] { window.queue().openWith(files); });
     return app.exec();
 }

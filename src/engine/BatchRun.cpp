@@ -60,7 +60,6 @@ enum Line {
     FontSize = 81,
     SavedText = 83,
     EntryCount = 85,
-    FileBusy = 87,
     SourcePath = 89,
     ProgressValue = 91,
     ProgressCaption = 93,
@@ -147,7 +146,7 @@ struct BatchRun::FileTurn {
 };
 
 // What a run fixes before its first file, and where it stands.
-struct BatchRun::RunPlan {
+struct BatchRun::RunState {
     StampOptions current() const {
         return snapshot.currentOptions ? snapshot.currentOptions() : snapshot.options;
     }
@@ -271,7 +270,7 @@ bool BatchRun::prepareRun(const RunSnapshot& snapshot) {
         return false;
     }
 
-    auto plan = std::make_unique<RunPlan>();
+    auto plan = std::make_unique<RunState>();
     plan->snapshot = snapshot;
     plan->progress = BatchProgress(int(snapshot.files.size()), m_jobs);
     plan->clock.start();
@@ -321,7 +320,7 @@ bool BatchRun::prepareRun(const RunSnapshot& snapshot) {
 void BatchRun::advance() {
     if (!m_plan || m_plan->advancing || m_plan->finishing)
         return;
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     plan.advancing = true;
     // One at a time, the next file waits for the one before; with jobs, for a free place.
     while (!plan.stopRequested && plan.next < plan.snapshot.files.size() &&
@@ -334,13 +333,12 @@ void BatchRun::advance() {
 }
 
 void BatchRun::beginFile(int index) {
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     GuardedProcedure run(m_reporter, kLocation);
     auto turn = std::make_unique<FileTurn>();
     turn->index = index;
     turn->key = plan.snapshot.files[index].key;
     turn->source = plan.snapshot.files[index].path;
-    run.step(FileBusy, [&] { m_observer.setBusy(true); });
     bool queued = false;
     run.step(SourcePath, [&] { queued = plan.stillQueued(turn->key); });
     if (!queued) {
@@ -516,7 +514,7 @@ bool BatchRun::stageOutput(FileTurn& turn) {
     if (m_dryRun)
         return true;
     GuardedProcedure run(m_reporter, kLocation);
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     run.step(PrepareOutput, [&] {
         const QString folder = QFileInfo(turn.output).absolutePath();
         if (!plan.sweptFolders.contains(folder)) {
@@ -564,7 +562,7 @@ bool BatchRun::buildCommand(FileTurn& turn) {
 }
 
 void BatchRun::startEncoder(std::unique_ptr<FileTurn> turn) {
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     GuardedProcedure run(m_reporter, kLocation);
     run.step(RunEncoder, [&] {
         // The encoder's own report, against the source's length, is how far the file has come.
@@ -588,7 +586,7 @@ void BatchRun::startEncoder(std::unique_ptr<FileTurn> turn) {
 void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
     if (!m_plan)
         return;
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     const auto found = plan.encoding.find(number);
     if (found == plan.encoding.end())
         return;
@@ -629,7 +627,7 @@ void BatchRun::encoderEnded(int number, const ProcessOutcome& outcome) {
 }
 
 void BatchRun::showProgress() {
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     const double done = plan.progress.fraction();
     // A length learnt late can make the share done smaller; the bar does not go back for it.
     plan.barValue =
@@ -646,7 +644,7 @@ void BatchRun::fail(const FileTurn& turn) {
 }
 
 void BatchRun::finishRun() {
-    RunPlan& plan = *m_plan;
+    RunState& plan = *m_plan;
     plan.finishing = true;
     m_notice.end();
     m_result.failures = plan.failures.values();

@@ -81,7 +81,7 @@ Q_SIGNALS:
     void finished(const orvelle::BatchResult& result);
 
 private:
-    struct RunPlan;
+    struct RunState;
     struct FileTurn;
 
     bool prepareRun(const RunSnapshot& snapshot);
@@ -111,7 +111,7 @@ private:
     WaitNotice m_notice;
     Inspector m_inspector;
     std::chrono::milliseconds m_inspectionDeadline = kInspectionDeadline;
-    std::unique_ptr<RunPlan> m_plan;
+    std::unique_ptr<RunState> m_plan;
     BatchResult m_result;
     bool m_dryRun = false;
     int m_jobs = 1;

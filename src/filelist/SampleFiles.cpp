@@ -41,7 +41,7 @@ QString BuildSampleList(const QString& folder) {
 
 bool IsPathInList(const VideoList& list, const QString& path) {
     for (int i = 0; i < list.count(); ++i)
-        if (list.textAt(i) == path)
+        if (list.pathAt(i) == path)
             return true;
     return false;
 }

@@ -50,7 +50,7 @@ QString VideoList::detailOf(const Entry& entry) {
     return isStamped(entry.status) ? entry.output : entry.reason;
 }
 
-QString VideoList::statusAt(int row) const {
+QString VideoList::statusTextAt(int row) const {
     const Entry& entry = m_entries.at(row);
     if (!entry.status)
         return {};
@@ -96,10 +96,10 @@ QVariant VideoList::data(const QModelIndex& index, int role) const {
     }
     if (index.column() == StatusColumn) {
         if (role == Qt::DisplayRole)
-            return statusAt(index.row());
+            return statusTextAt(index.row());
         if (role == Qt::ToolTipRole) {
             const QString detail = statusDetailAt(index.row());
-            return detail.isEmpty() ? statusAt(index.row()) : detail;
+            return detail.isEmpty() ? statusTextAt(index.row()) : detail;
         }
         return {};
     }
@@ -360,48 +360,43 @@ void VideoList::markWaiting(const QList<quint64>& keys) {
         Q_EMIT dataChanged(index(0, StatusColumn), index(count() - 1, StatusColumn));
 }
 
-void VideoList::setStatus(quint64 key, FileStatus status, const QString& detail) {
+template <typename Change>
+void VideoList::updateEntry(quint64 key, Change&& change, const QList<int>& roles) {
     const int row = rowOf(key);
     if (row < 0)
         return;
-    Entry& entry = m_entries[row];
-    entry.status = status;
-    entry.fraction.reset();
-    entry.secondsLeft.reset();
-    if (isStamped(status))
-        entry.output = detail;
-    else
-        entry.reason = detail;
-    entryChanged(row);
+    change(m_entries[row]);
+    const QModelIndex cell = index(row, StatusColumn);
+    Q_EMIT dataChanged(cell, cell, roles);
+}
+
+void VideoList::setStatus(quint64 key, FileStatus status, const QString& detail) {
+    updateEntry(key, [&](Entry& entry) {
+        entry.status = status;
+        entry.fraction.reset();
+        entry.secondsLeft.reset();
+        (isStamped(status) ? entry.output : entry.reason) = detail;
+    });
 }
 
 void VideoList::setProgress(quint64 key, double fraction, std::optional<double> secondsLeft) {
-    const int row = rowOf(key);
-    if (row < 0)
-        return;
-    Entry& entry = m_entries[row];
-    entry.status = FileStatus::Stamping;
-    entry.fraction = fraction;
-    entry.secondsLeft = secondsLeft;
     // Named roles: what only moves with the encoder is not worth keeping between starts.
-    const QModelIndex cell = index(row, StatusColumn);
-    Q_EMIT dataChanged(cell, cell, kProgressRoles);
+    updateEntry(
+        key,
+        [&](Entry& entry) {
+            entry.status = FileStatus::Stamping;
+            entry.fraction = fraction;
+            entry.secondsLeft = secondsLeft;
+        },
+        kProgressRoles);
 }
 
 void VideoList::setEncoderMessages(quint64 key, const QByteArray& messages) {
-    const int row = rowOf(key);
-    if (row < 0)
-        return;
-    m_entries[row].encoderMessages = messages;
-    entryChanged(row);
+    updateEntry(key, [&](Entry& entry) { entry.encoderMessages = messages; });
 }
 
 void VideoList::setNotes(quint64 key, const QStringList& notes) {
-    const int row = rowOf(key);
-    if (row < 0)
-        return;
-    m_entries[row].notes = notes;
-    entryChanged(row);
+    updateEntry(key, [&](Entry& entry) { entry.notes = notes; });
 }
 
 void VideoList::clearStatuses() {
@@ -426,11 +421,6 @@ int VideoList::countWith(FileStatus status, const QSet<quint64>& keys) const {
 bool VideoList::onlyProgress(const QList<int>& roles) {
     return !roles.isEmpty() && std::all_of(roles.cbegin(), roles.cend(),
                                            [](int role) { return kProgressRoles.contains(role); });
-}
-
-void VideoList::entryChanged(int row) {
-    const QModelIndex cell = index(row, StatusColumn);
-    Q_EMIT dataChanged(cell, cell);
 }
 
 } // namespace orvelle

@@ -91,6 +91,7 @@ public:
     // passed over and counted by duplicatesSkipped().
     void AddEntry(const QString& path);
     void AddEntries(const QStringList& paths);
+    // Test seam: one row out, as the view's edits take them.
     void removeAt(int row);
     // Removes every listed row; rows out of range are passed over.
     void removeRowsAt(QList<int> rows);
@@ -99,7 +100,7 @@ public:
     void exchangeRows(int first, int second);
 
     int count() const { return int(m_entries.size()); }
-    QString textAt(int row) const { return m_entries.at(row).path; }
+    QString pathAt(int row) const { return m_entries.at(row).path; }
     quint64 keyAt(int row) const { return m_entries.at(row).key; }
     // The row that holds the entry with this key, or -1 once it was removed.
     int rowOf(quint64 key) const;
@@ -124,9 +125,9 @@ public:
     int countWith(FileStatus status) const;
     int countWith(FileStatus status, const QSet<quint64>& keys) const;
 
-    std::optional<FileStatus> statusOf(int row) const { return m_entries.at(row).status; }
+    std::optional<FileStatus> fileStatusAt(int row) const { return m_entries.at(row).status; }
     // The status as the list shows it, and the longer text of its tooltip.
-    QString statusAt(int row) const;
+    QString statusTextAt(int row) const;
     QString statusDetailAt(int row) const;
 
     // Removes the listed rows and hands back what they held, top row first; rows out of
@@ -148,7 +149,10 @@ private:
     QSet<Identity>& knownFiles();
     static QString detailOf(const Entry& entry);
     void clearRunState(Entry& entry);
-    void entryChanged(int row);
+    // Finds the entry by its key, changes it and says so; an entry no longer listed is passed
+    // over. No roles named: every role may have changed.
+    template <typename Change>
+    void updateEntry(quint64 key, Change&& change, const QList<int>& roles = {});
 
     QList<Entry> m_entries;
     std::optional<QSet<Identity>> m_known;

@@ -108,7 +108,7 @@ void VideoListView::buildMenu() {
     m_menu->addSeparator();
     m_openFolderAction = add("OpenFolderAction", QStringLiteral("Open Containing &Folder"), [this] {
         if (const int row = m_menuKey ? m_list.rowOf(*m_menuKey) : -1; row >= 0)
-            Q_EMIT folderWanted(QFileInfo(m_list.textAt(row)).absolutePath());
+            Q_EMIT folderWanted(QFileInfo(m_list.pathAt(row)).absolutePath());
     });
     m_encoderMessagesAction =
         add("EncoderMessagesAction", QStringLiteral("Show &Encoder Messages"), [this] {
@@ -191,9 +191,9 @@ std::optional<QString> VideoListView::subjectEntry() const {
         return std::nullopt;
     const QModelIndex current = currentIndex();
     if (current.isValid() && selectionModel()->isRowSelected(current.row()))
-        return m_list.textAt(current.row());
+        return m_list.pathAt(current.row());
     const QModelIndexList selected = selectionModel()->selectedRows();
-    return m_list.textAt(selected.isEmpty() ? 0 : selected.first().row());
+    return m_list.pathAt(selected.isEmpty() ? 0 : selected.first().row());
 }
 
 void VideoListView::keyPressEvent(QKeyEvent* event) {
@@ -244,7 +244,7 @@ void VideoListView::mouseMoveEvent(QMouseEvent* event) {
     if (!hover.isValid() || dragRow < 0)
         return;
     const int hoverRow = hover.row();
-    if (m_list.textAt(hoverRow) == m_list.textAt(dragRow))
+    if (m_list.pathAt(hoverRow) == m_list.pathAt(dragRow))
         return;
     // The dragged entry takes its key and state along: a run still stamps the file it queued.
     m_list.exchangeRows(dragRow, hoverRow);

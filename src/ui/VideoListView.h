@@ -34,10 +34,12 @@ public:
     void Clear();
     // Moves the selected entries one place up (step -1) or down (step 1).
     void moveSelected(int step);
+    // Test seam: the edits that can be undone.
     ListEditHistory& history() { return *m_history; }
     // The current entry when it is selected, else the first selected, else the first entry;
     // nothing for an empty list.
     std::optional<QString> subjectEntry() const;
+    // Test seam: whether a drag of the list's rows is under way.
     bool isDragging() const { return m_dragging; }
 
 Q_SIGNALS:

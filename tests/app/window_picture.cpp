@@ -6,6 +6,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/StampPreview.h"
+#include "ui/queue/QueuePanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,12 +40,12 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
-    window.loadSamplesClicked();
-    if (window.videoList().count() == 0) {
+    window.queue().loadSamplesClicked();
+    if (window.queue().videoList().count() == 0) {
         std::fprintf(stderr, "no sample videos were queued\n");
         return 1;
     }
-    const QString first = window.videoList().textAt(0);
+    const QString first = window.queue().videoList().pathAt(0);
     QSignalSpy shown(preview, &StampPreview::shown);
     // Chosen once the videos are queued, so the stamp text box shows the first frame's text.
     window.findChild<QComboBox*>(QStringLiteral("Combo6"))->setCurrentIndex(17);

@@ -6,6 +6,7 @@
 #include "support/FileTree.h"
 #include "support/ScriptedObserver.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -29,6 +30,25 @@ constexpr int kGreen = 1;
 
 const QRect kTopLeft(2, 2, 8, 6);
 const QRect kBottomRight(kSize.width() - 10, kSize.height() - 12, 8, 6);
+
+} // namespace
+
+namespace {
+
+// Records the batch's share as the run tells it, and when a file's encoder is well under way.
+class BatchShareObserver : public test::ScriptedObserver {
+public:
+    using ScriptedObserver::ScriptedObserver;
+    void fileProgress(quint64 key, double fraction, std::optional<double> left) override {
+        ScriptedObserver::fileProgress(key, fraction, left);
+        if (fraction >= 0.4)
+            *headway = true;
+    }
+    void batchProgress(double fraction, std::optional<double>) override { shares.append(fraction); }
+
+    QList<double> shares;
+    const std::shared_ptr<std::atomic<bool>> headway = std::make_shared<std::atomic<bool>>(false);
+};
 
 } // namespace
 
@@ -57,6 +77,7 @@ private Q_SLOTS:
     void overdueInspectionFailsTheFileAndTheRunGoesOn();
     void patternThatCannotBeDrawnIsRefusedBeforeTheRun();
     void patternThatCannotBeHadFailsThatFileAlone();
+    void barDoesNotGoBackForALengthLearntLate();
 
 private:
     QString clip(const QString& name, const QString& source = QStringLiteral("color=c=black"));
@@ -262,8 +283,8 @@ void TestBatchRun::progressMessagesAndRestoredText() {
     QCOMPARE(host.bar.caption(), QStringLiteral("Progress Bar"));
     QVERIFY(host.bar.captions.contains(QStringLiteral("Processing: p3.mp4")));
     QCOMPARE(host.options.StampText, QStringLiteral("before the run"));
-    QCOMPARE(host.busyChanges.first(), true);
-    QCOMPARE(host.busyChanges.last(), false);
+    // Busy from the first file to the end: said once each way, not again for each file.
+    QCOMPARE(host.busyChanges, (QList<bool>{true, false}));
     QCOMPARE(host.messages, QStringList{QStringLiteral("Done.")});
     QVERIFY(host.reporter.reports.isEmpty());
 }
@@ -493,6 +514,42 @@ void TestBatchRun::patternThatCannotBeHadFailsThatFileAlone() {
     QVERIFY(host.reporter.reports.isEmpty());
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("unknown_Stamped.mp4"))));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("known_Stamped.mp4"))));
+}
+
+void TestBatchRun::barDoesNotGoBackForALengthLearntLate() {
+    const QString first = m_dir->filePath(QStringLiteral("first.avi"));
+    const QString second = m_dir->filePath(QStringLiteral("second.avi"));
+    test::makeClip(first, QStringLiteral("testsrc"), 250, QSize(640, 360));
+    test::makeClip(second, QStringLiteral("testsrc"), 750, QSize(640, 360));
+    BatchShareObserver host({first, second});
+    host.options = boxOptions(QStringLiteral("Center"), 0);
+    BatchRun run(host, host.bar, host.reporter);
+    run.setJobs(2);
+    // While the first file encodes, the second's own opening tells a length far beyond what
+    // the survey found: the share of the batch done falls.
+    const auto headway = host.headway;
+    run.setInspector([headway, second](const QString& path) {
+        MediaFacts facts = InspectMedia(path);
+        if (path == second) {
+            const QDeadlineTimer deadline(60000);
+            while (!*headway && !deadline.hasExpired())
+                QThread::msleep(5);
+            facts.durationSeconds = 10000.0;
+        }
+        return facts;
+    });
+    host.runToEnd(run, 120s);
+    QVERIFY(!std::is_sorted(host.shares.cbegin(), host.shares.cend()));
+    // The bar holds until the run ends, and only then goes back to 0.
+    QCOMPARE(host.bar.values.last(), 0);
+    const QList<int> during = host.bar.values.first(host.bar.values.size() - 1);
+    QVERIFY2(std::is_sorted(during.cbegin(), during.cend()),
+             qPrintable(QStringLiteral("bar values: %1").arg([&] {
+                 QStringList texts;
+                 for (int value : during)
+                     texts.append(QString::number(value));
+                 return texts.join(QLatin1Char(' '));
+             }())));
 }
 
 QTEST_GUILESS_MAIN(TestBatchRun)

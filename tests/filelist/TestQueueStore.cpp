@@ -103,6 +103,11 @@ void TestQueueStore::notAQueue_data() {
     // The first entry's status follows its path: 4-byte length, 16 bytes of "/v/a.mp4".
     badStatus[16 + 4 + 16] = 42;
     QTest::newRow("unknown status") << badStatus;
+    QByteArray newer = whole;
+    // The signature is right; the format number after it (big-endian, bytes 4 to 7) is that of
+    // a later version, whose entries this one cannot know how to read.
+    newer[7] = 2;
+    QTest::newRow("a later version's format") << newer;
 }
 
 void TestQueueStore::notAQueue() {

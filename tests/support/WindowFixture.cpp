@@ -27,7 +27,7 @@ MainWindow& WindowFixture::reopenShown() {
 }
 
 bool WindowFixture::waitForRunEnd(int ms) {
-    return QTest::qWaitFor([this] { return !m_window->batchRun().isRunning(); }, ms);
+    return QTest::qWaitFor([this] { return !m_window->run().batchRun().isRunning(); }, ms);
 }
 
 } // namespace orvelle::test

@@ -3,6 +3,12 @@
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/MainWindow.h"
+#include "ui/choices/LookChoices.h"
+#include "ui/choices/SavingChoices.h"
+#include "ui/choices/StampTextChoices.h"
+#include "ui/preview/PreviewPanel.h"
+#include "ui/queue/QueuePanel.h"
+#include "ui/run/RunPanel.h"
 
 #include <QTemporaryDir>
 

@@ -2,6 +2,7 @@
 #include "support/EncoderFixtures.h"
 #include "support/PrivateBus.h"
 #include "support/WindowFixture.h"
+#include "ui/CaptionedProgressBar.h"
 #include "ui/DesktopRunStatus.h"
 
 #include <QDeadlineTimer>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void withoutABusTheRunGoesOn();
     void aRealRunOfTheWindowTellsTheDesktop();
     void aStoppedRunReleasesWhatItHeld();
+    void theTaskbarShowsTheBar();
 
 private:
     // Waits until every message the client sent before reached the recorder: a call sent
@@ -250,8 +252,8 @@ void TestDesktopRunStatus::withoutABusTheRunGoesOn() {
 void TestDesktopRunStatus::aRealRunOfTheWindowTellsTheDesktop() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.videoList().AddEntries({clip(QStringLiteral("one.mp4"), 50, QSize(320, 240)),
-                                   clip(QStringLiteral("two.mp4"), 50, QSize(320, 240))});
+    window.queue().videoList().AddEntries({clip(QStringLiteral("one.mp4"), 50, QSize(320, 240)),
+                                           clip(QStringLiteral("two.mp4"), 50, QSize(320, 240))});
     f.control<QRadioButton>("Option9")->click();
     QStringList titles;
     connect(&window, &QWidget::windowTitleChanged, this,
@@ -259,7 +261,7 @@ void TestDesktopRunStatus::aRealRunOfTheWindowTellsTheDesktop() {
     bool heldDuringRun = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
-        if (window.batchRun().isRunning() && m_recorder->sleepInhibitorHeld())
+        if (window.run().batchRun().isRunning() && m_recorder->sleepInhibitorHeld())
             heldDuringRun = true;
     });
     watch.start(5);
@@ -289,18 +291,18 @@ void TestDesktopRunStatus::aRealRunOfTheWindowTellsTheDesktop() {
 void TestDesktopRunStatus::aStoppedRunReleasesWhatItHeld() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.videoList().AddEntries({clip(QStringLiteral("long.avi"), 250, QSize(640, 360)),
-                                   clip(QStringLiteral("next.avi"), 3)});
+    window.queue().videoList().AddEntries({clip(QStringLiteral("long.avi"), 250, QSize(640, 360)),
+                                           clip(QStringLiteral("next.avi"), 3)});
     f.control<QRadioButton>("Option9")->click();
     bool stopped = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
         // Stopped once both inhibitors are held, and well before the long file is done.
-        if (!stopped && window.batchRun().isRunning() && m_recorder->sleepInhibitorHeld() &&
+        if (!stopped && window.run().batchRun().isRunning() && m_recorder->sleepInhibitorHeld() &&
             !m_recorder->callsTo(QStringLiteral("Inhibit")).isEmpty() &&
             window.windowTitle() != QLatin1String("Orvelle")) {
             stopped = true;
-            window.stopStamping();
+            window.run().stopStamping();
         }
     });
     watch.start(5);
@@ -312,6 +314,26 @@ void TestDesktopRunStatus::aStoppedRunReleasesWhatItHeld() {
     QCOMPARE(window.windowTitle(), QStringLiteral("Orvelle"));
     QTRY_COMPARE_WITH_TIMEOUT(m_recorder->callsTo(QStringLiteral("UnInhibit")).size(), 1, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_recorder->sleepInhibitorHeld(), 5000);
+}
+
+void TestDesktopRunStatus::theTaskbarShowsTheBar() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().videoList().AddEntry(m_dir->filePath(QStringLiteral("a.mp4")));
+    const quint64 key = window.queue().videoList().keyAt(0);
+    RunPanel& run = window.run();
+    run.filesWaiting({key});
+    run.fileStarted(key);
+    // As the run tells it: the bar first, then the batch's share with the time left. A length
+    // learnt late makes the share smaller than the bar, which does not go back.
+    run.bar()->setValue(40);
+    run.batchProgress(0.25, 30.0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("40 % ") + kEmDash + QStringLiteral(" Orvelle"));
+    QDBusConnection client = newClient();
+    settle(client);
+    QCOMPARE(m_recorder->launcherUpdates.last().value(QStringLiteral("progress")).toDouble(), 0.4);
+    run.fileFinished(key, FileStatus::Stamped, m_dir->filePath(QStringLiteral("a_Stamped.mp4")));
+    run.showDoneMessage(QStringLiteral("Done."), BatchResult());
 }
 
 QTEST_MAIN(TestDesktopRunStatus)

@@ -244,14 +244,15 @@ void TestKeyboard::saveOptionMnemonicBesideTheSource() {
 }
 
 void TestKeyboard::returnOnTheListPreviewsThatEntry() {
-    m_window->videoList().AddEntries({QStringLiteral("/v/one.mp4"), QStringLiteral("/v/two.mp4"),
-                                      QStringLiteral("/v/three.mp4")});
+    m_window->queue().videoList().AddEntries({QStringLiteral("/v/one.mp4"),
+                                              QStringLiteral("/v/two.mp4"),
+                                              QStringLiteral("/v/three.mp4")});
     auto* list = control<QAbstractItemView>("ListView1");
     list->setFocus();
     list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
                                             QItemSelectionModel::ClearAndSelect |
                                                 QItemSelectionModel::Rows);
-    QCOMPARE(m_window->videoList().count(), 3);
+    QCOMPARE(m_window->queue().videoList().count(), 3);
     // Ctrl moves the current entry without selecting it; Return makes it the preview's.
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
     QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
@@ -262,20 +263,21 @@ void TestKeyboard::returnOnTheListPreviewsThatEntry() {
     QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(list->selectionModel()->selectedRows().first().row(), 2);
     QVERIFY(list->hasFocus());
-    QCOMPARE(m_window->videoList().count(), 3);
+    QCOMPARE(m_window->queue().videoList().count(), 3);
     QVERIFY(m_fixture->dialogs.shown.isEmpty());
 }
 
 void TestKeyboard::escWhenIdleChangesNothing() {
-    m_window->videoList().AddEntries({QStringLiteral("/v/one.mp4"), QStringLiteral("/v/two.mp4")});
+    m_window->queue().videoList().AddEntries(
+        {QStringLiteral("/v/one.mp4"), QStringLiteral("/v/two.mp4")});
     const QString text = control<QPlainTextEdit>("Text5")->toPlainText();
     for (const char* name : {"Text5", "Combo6", "Text1", "ListView1", "PushButton2"}) {
         QWidget* focused = m_window->findChild<QWidget*>(QLatin1String(name));
         focused->setFocus();
         QTest::keyClick(focused, Qt::Key_Escape);
         QVERIFY2(m_window->isVisible(), name);
-        QCOMPARE(m_window->videoList().count(), 2);
-        QVERIFY(!m_window->batchRun().isRunning());
+        QCOMPARE(m_window->queue().videoList().count(), 2);
+        QVERIFY(!m_window->run().batchRun().isRunning());
     }
     QCOMPARE(control<QPlainTextEdit>("Text5")->toPlainText(), text);
     QCOMPARE(control<QPushButton>("PushButton2")->text(), QStringLiteral("&Start Stamping"));

@@ -44,7 +44,7 @@ private:
 
 void TestListEdits::openMenuOn(test::WindowFixture& f, int row) {
     auto* view = f.control<VideoListView>("ListView1");
-    const QPoint at = view->visualRect(f.window().videoList().index(row)).center();
+    const QPoint at = view->visualRect(f.window().queue().videoList().index(row)).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(view->viewport(), &event);
 }
@@ -64,10 +64,10 @@ void TestListEdits::clearingALongListAsksFirst() {
     QFETCH(bool, answerClear);
     test::WindowFixture f;
     MainWindow& window = f.reopenShown();
-    window.videoList().AddEntries(numbered(entries));
+    window.queue().videoList().AddEntries(numbered(entries));
     f.dialogs.nextFirst = answerClear;
     f.control<QPushButton>("PushButton7")->click();
-    QTEST(window.videoList().count(), "left");
+    QTEST(window.queue().videoList().count(), "left");
     QFETCH(bool, asked);
     if (asked) {
         QCOMPARE(f.dialogs.answersOffered,
@@ -79,20 +79,20 @@ void TestListEdits::clearingALongListAsksFirst() {
     }
     // A cleared list comes back whole with Ctrl+Z, the focus still on the button.
     QTest::keyClick(f.control<QPushButton>("PushButton7"), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window.videoList().paths(), numbered(entries));
+    QCOMPARE(window.queue().videoList().paths(), numbered(entries));
 }
 
 void TestListEdits::doubleClickRemovesAndCtrlZBringsBack() {
     test::WindowFixture f;
     MainWindow& window = f.reopenShown();
-    window.videoList().AddEntries(numbered(3));
+    window.queue().videoList().AddEntries(numbered(3));
     auto* view = f.control<VideoListView>("ListView1");
-    const QPoint second = view->visualRect(window.videoList().index(1)).center();
+    const QPoint second = view->visualRect(window.queue().videoList().index(1)).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second);
-    QCOMPARE(window.videoList().count(), 2);
+    QCOMPARE(window.queue().videoList().count(), 2);
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window.videoList().paths(), numbered(3));
+    QCOMPARE(window.queue().videoList().paths(), numbered(3));
     // In the stamp text, Ctrl+Z undoes the typing, not the list.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second);
     QTest::keyClick(view, Qt::Key_Delete);
@@ -101,18 +101,18 @@ void TestListEdits::doubleClickRemovesAndCtrlZBringsBack() {
     const QString before = text->toPlainText();
     QTest::keyClicks(text, QStringLiteral("xy"));
     QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(window.videoList().count(), 2);
+    QCOMPARE(window.queue().videoList().count(), 2);
     QVERIFY(text->toPlainText() != before + QStringLiteral("xy"));
 }
 
 void TestListEdits::encoderMessagesFromTheContextMenu() {
     test::WindowFixture f;
     MainWindow& window = f.reopenShown();
-    window.videoList().AddEntries(numbered(2));
+    window.queue().videoList().AddEntries(numbered(2));
     const QByteArray story = "Input #0, mov,mp4 from 'clip_1.mp4':\n"
                              "[h264 @ 0x1] error while decoding MB 3 7\n"
                              "Conversion failed!\n";
-    window.videoList().setEncoderMessages(window.videoList().keyAt(1), story);
+    window.queue().videoList().setEncoderMessages(window.queue().videoList().keyAt(1), story);
     openMenuOn(f, 1);
     f.control<QAction>("EncoderMessagesAction")->trigger();
     EncoderMessagesDialog* dialog = nullptr;
@@ -141,7 +141,7 @@ void TestListEdits::encoderMessagesFromTheContextMenu() {
 void TestListEdits::containingFolderFromTheContextMenu() {
     test::WindowFixture f;
     MainWindow& window = f.reopenShown();
-    window.videoList().AddEntries(numbered(2));
+    window.queue().videoList().AddEntries(numbered(2));
     openMenuOn(f, 1);
     f.control<QAction>("OpenFolderAction")->trigger();
     QCOMPARE(f.dialogs.foldersOpened, QStringList{QStringLiteral("/videos")});

@@ -57,16 +57,16 @@ void TestListFillers::fileDialog() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     f.dialogs.nextFiles = {QStringLiteral("/v//one.mp4")};
-    window.addFilesClicked();
+    window.queue().addFilesClicked();
     QCOMPARE(f.dialogs.fileDialogs.value(0),
              QStringLiteral("Add File(s) - Hold Ctrl or Shift to select multiple files"));
     QVERIFY(f.dialogs.fileDialogs.value(1).startsWith(
         QStringLiteral("Supported Video Files (*.mp4 *.avi *.mpg")));
     f.dialogs.nextFiles = {QStringLiteral("/v//two.avi"), QStringLiteral("/v/three.mov"),
                            QStringLiteral("/v//one.mp4")};
-    window.addFilesClicked();
+    window.queue().addFilesClicked();
     // One file is added as returned; several pass through the separator clean-up.
-    QCOMPARE(window.videoList().paths(),
+    QCOMPARE(window.queue().videoList().paths(),
              (QStringList{QStringLiteral("/v//one.mp4"), QStringLiteral("/v/two.avi"),
                           QStringLiteral("/v/three.mov"), QStringLiteral("/v/one.mp4")}));
     QVERIFY(f.dialogs.shown.isEmpty());
@@ -75,15 +75,15 @@ void TestListFillers::fileDialog() {
 void TestListFillers::fileDialogCancel() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.addFilesClicked();
-    QCOMPARE(window.videoList().count(), 0);
+    window.queue().addFilesClicked();
+    QCOMPARE(window.queue().videoList().count(), 0);
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
 void TestListFillers::folderPromptCancelled() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.addFolderClicked();
+    window.queue().addFolderClicked();
     const QString videoFiles = QStringLiteral("Video files (mp4 avi mpg mpeg wmv mov flv)");
     QCOMPARE(f.dialogs.textsOffered, QStringList{videoFiles});
     QCOMPARE(f.dialogs.answerListsOffered,
@@ -98,11 +98,11 @@ void TestListFillers::folderBrowserCancelledStillStoresExtension() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     f.dialogs.nextText = QStringLiteral("mp4");
-    window.addFolderClicked();
+    window.queue().addFolderClicked();
     QCOMPARE(f.setting(keys::Extension), QStringLiteral("mp4"));
     QCOMPARE(f.setting(keys::LastFolder), QStringLiteral("<absent>"));
-    QCOMPARE(window.videoList().count(), 0);
-    window.addFolderClicked();
+    QCOMPARE(window.queue().videoList().count(), 0);
+    window.queue().addFolderClicked();
     QCOMPARE(f.dialogs.textsOffered.last(), QStringLiteral("mp4"));
 }
 
@@ -114,13 +114,13 @@ void TestListFillers::folderScanAddsTheTree() {
     test::touch(*m_dir, QStringLiteral("top/inner/skip.mp4"));
     f.dialogs.nextText = QStringLiteral("mov");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
-    window.addFolderClicked();
-    QVERIFY(window.isBusy());
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
-    QCOMPARE(window.videoList().paths(), (QStringList{first, deeper}));
+    window.queue().addFolderClicked();
+    QVERIFY(window.busy().isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.busy().isBusy(), 5000);
+    QCOMPARE(window.queue().videoList().paths(), (QStringList{first, deeper}));
     QCOMPARE(f.setting(keys::LastFolder), m_dir->filePath(QStringLiteral("top")));
     f.dialogs.nextText = QStringLiteral("mov");
-    window.addFolderClicked();
+    window.queue().addFolderClicked();
     QCOMPARE(f.dialogs.folderStarts.last(), m_dir->filePath(QStringLiteral("top")));
 }
 
@@ -136,22 +136,22 @@ void TestListFillers::folderScanOffersVideoFilesFirst() {
             videos.append(
                 test::touch(*m_dir, QStringLiteral("top/inner/clip.") + extension.toUpper()));
     test::touch(*m_dir, QStringLiteral("top/inner/clip.mkv.txt"));
-    window.addFolderClicked(); // cancelled: only to see what is offered
+    window.queue().addFolderClicked(); // cancelled: only to see what is offered
     const QString videoFiles = f.dialogs.answerListsOffered.value(0).value(0);
     f.dialogs.nextText = videoFiles;
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
-    window.addFolderClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
-    QStringList added = window.videoList().paths();
+    window.queue().addFolderClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.busy().isBusy(), 5000);
+    QStringList added = window.queue().videoList().paths();
     QCOMPARE(added.size(), videos.size());
     QCOMPARE(QSet<QString>(added.begin(), added.end()),
              QSet<QString>(videos.begin(), videos.end()));
-    window.videoList().clear();
+    window.queue().videoList().clear();
     f.dialogs.nextText = QStringLiteral("*");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("top"));
-    window.addFolderClicked();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
-    added = window.videoList().paths();
+    window.queue().addFolderClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.busy().isBusy(), 5000);
+    added = window.queue().videoList().paths();
     QVERIFY(added.contains(notes));
     QCOMPARE(added.size(), videos.size() + 2);
     QCOMPARE(f.dialogs.textsOffered.value(2), videoFiles);
@@ -177,8 +177,9 @@ void TestListFillers::dropQueuesFilesAndFolderTrees() {
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &drop);
     // A drop shows no busy pointer; the file after the folder waits for the folder's files.
-    QVERIFY(!window.isBusy());
-    QTRY_COMPARE_WITH_TIMEOUT(window.videoList().paths(), (QStringList{notes, a, b, last}), 5000);
+    QVERIFY(!window.busy().isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(window.queue().videoList().paths(), (QStringList{notes, a, b, last}),
+                              5000);
 }
 
 void TestListFillers::dropOfTextIsRefused() {
@@ -192,7 +193,7 @@ void TestListFillers::dropOfTextIsRefused() {
     QVERIFY(!enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &drop);
-    QCOMPARE(window.videoList().count(), 0);
+    QCOMPARE(window.queue().videoList().count(), 0);
 }
 
 void TestListFillers::scrambleRoundTrip_data() {
@@ -222,11 +223,11 @@ void TestListFillers::samplesLoadOnceAndOfferTheFolder() {
     MainWindow& window = f.reopen();
     QCOMPARE(UnscrambleText(f.setting(keys::Snapshot), kSampleKey), one + QLatin1Char('|') + two);
 
-    window.videoList().AddEntry(one.toUpper());
-    window.loadSamplesClicked();
+    window.queue().videoList().AddEntry(one.toUpper());
+    window.queue().loadSamplesClicked();
     f.dialogs.nextYes = true;
-    window.loadSamplesClicked();
-    QCOMPARE(window.videoList().paths(), (QStringList{one.toUpper(), one, two}));
+    window.queue().loadSamplesClicked();
+    QCOMPARE(window.queue().videoList().paths(), (QStringList{one.toUpper(), one, two}));
     QCOMPARE(f.dialogs.questions.size(), 2);
     QVERIFY(f.dialogs.questions[1].startsWith(
         QStringLiteral("Would you like this software to open the folder")));
@@ -245,8 +246,8 @@ void TestListFillers::samplesWithEmptyFolderAreRebuiltLater() {
     test::WindowFixture f(options);
     MainWindow& window = f.reopen();
     QCOMPARE(f.setting(keys::Snapshot), QString());
-    window.loadSamplesClicked();
-    QCOMPARE(window.videoList().count(), 0);
+    window.queue().loadSamplesClicked();
+    QCOMPARE(window.queue().videoList().count(), 0);
     QCOMPARE(f.dialogs.questions.size(), 1);
     const QString sample = test::touch(*m_dir, QStringLiteral("program/Samples/late.mp4"));
     f.reopen();
@@ -262,8 +263,8 @@ void TestListFillers::samplesOfAnInstalledProgram() {
     MainWindow& window = f.reopen();
     QCOMPARE(UnscrambleText(f.setting(keys::Snapshot), kSampleKey), sample);
     f.dialogs.nextYes = true;
-    window.loadSamplesClicked();
-    QCOMPARE(window.videoList().paths(), QStringList{sample});
+    window.queue().loadSamplesClicked();
+    QCOMPARE(window.queue().videoList().paths(), QStringList{sample});
     QCOMPARE(f.dialogs.foldersOpened,
              QStringList{m_dir->filePath(QStringLiteral("usr/share/orvelle/Samples"))});
 }
@@ -281,12 +282,12 @@ void TestListFillers::openWithQueuesFilesAndVideoFolders() {
     const QString e = test::touch(*m_dir, QStringLiteral("videos/inner/e.wmv"));
     const QString current = QDir::currentPath();
     QDir::setCurrent(m_dir->path());
-    window.openWith(
+    window.queue().openWith(
         {QStringLiteral("single.mov"), notes, m_dir->filePath(QStringLiteral("videos"))});
     QDir::setCurrent(current);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.busy().isBusy(), 5000);
     // Files as given, made whole; a folder's videos in the order the folder scan finds them.
-    QCOMPARE(window.videoList().paths(), (QStringList{single, notes, a, b, d, e}));
+    QCOMPARE(window.queue().videoList().paths(), (QStringList{single, notes, a, b, d, e}));
 }
 
 int TestListFillers::makeTreeOfBatches(int folders) {
@@ -304,15 +305,15 @@ void TestListFillers::folderScanLeavesTheWindowFree() {
     const int files = makeTreeOfBatches(4);
     f.dialogs.nextText = QStringLiteral("mp4");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("tree"));
-    window.addFolderClicked();
+    window.queue().addFolderClicked();
     // The click is over while the tree is still being walked: the files come in batches as
     // the window handles its events, under the busy pointer.
-    QCOMPARE(window.videoList().count(), 0);
-    QVERIFY(window.isBusy());
+    QCOMPARE(window.queue().videoList().count(), 0);
+    QVERIFY(window.busy().isBusy());
     QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000);
-    QCOMPARE(window.videoList().count(), files);
-    QCOMPARE(window.videoList().paths().first(),
+    QTRY_VERIFY_WITH_TIMEOUT(!window.busy().isBusy(), 10000);
+    QCOMPARE(window.queue().videoList().count(), files);
+    QCOMPARE(window.queue().videoList().paths().first(),
              m_dir->filePath(QStringLiteral("tree/0/clip0000.mp4")));
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
 }
@@ -326,14 +327,15 @@ void TestListFillers::closingEndsAFolderScan() {
     f.dialogs.nextText = QStringLiteral("mp4");
     f.dialogs.nextFolder = m_dir->filePath(QStringLiteral("tree"));
     // Closed as the first batch arrives; the walk gathers no more than one batch ahead.
-    connect(&window.videoList(), &VideoList::rowsInserted, &window, [&] { window.close(); });
-    window.addFolderClicked();
+    connect(&window.queue().videoList(), &VideoList::rowsInserted, &window,
+            [&] { window.close(); });
+    window.queue().addFolderClicked();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 1000);
-    const int listed = window.videoList().count();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.busy().isBusy(), 1000);
+    const int listed = window.queue().videoList().count();
     QVERIFY2(listed > 0 && listed < files, qPrintable(QString::number(listed)));
     QTest::qWait(100);
-    QCOMPARE(window.videoList().count(), listed);
+    QCOMPARE(window.queue().videoList().count(), listed);
 }
 
 void TestListFillers::desktopEntryOpensEveryVideoTheDialogOffers() {
@@ -349,7 +351,7 @@ void TestListFillers::desktopEntryOpensEveryVideoTheDialogOffers() {
     const QStringList types =
         keys.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     test::WindowFixture f;
-    f.reopen().addFilesClicked();
+    f.reopen().queue().addFilesClicked();
     const QString filter = f.dialogs.fileDialogs.value(1);
     const QMimeDatabase mime;
     for (const QString& extension : videoExtensions()) {
@@ -368,15 +370,15 @@ void TestListFillers::fileDialogOpensWhereTheUserWorks() {
     window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(output);
     const QString chosen = test::touch(*m_dir, QStringLiteral("holiday/a.mp4"));
     f.dialogs.nextFiles = {chosen};
-    window.addFilesClicked();
-    window.addFilesClicked();
+    window.queue().addFilesClicked();
+    window.queue().addFilesClicked();
     // First the output folder, then where the last files came from.
     QCOMPARE(f.dialogs.fileDialogs.value(2), output);
     QCOMPARE(f.dialogs.fileDialogs.value(5), m_dir->filePath(QStringLiteral("holiday")));
     QCOMPARE(f.dialogs.fileDialogs.size(), 6);
 
     f.dialogs.nextText = QStringLiteral("mp4");
-    window.addFolderClicked();
+    window.queue().addFolderClicked();
     QCOMPARE(f.dialogs.folderStarts, QStringList{output});
 }
 
@@ -387,7 +389,7 @@ void TestListFillers::sampleFolderThatCannotBeOpenedIsSaid() {
     MainWindow& window = f.reopen();
     f.dialogs.nextYes = true;
     f.dialogs.canOpenFolders = false;
-    window.loadSamplesClicked();
+    window.queue().loadSamplesClicked();
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("No file manager could open the folder %1.")
                              .arg(program + QStringLiteral("/Samples"))});

@@ -1,3 +1,4 @@
+#include "engine/StampTextResolver.h"
 #include "platform/ErrorReporter.h"
 #include "settings/SettingsKeys.h"
 #include "support/WindowFixture.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void skinBesideTheProgram();
     void unwritableSettingsAreSaidOnce();
     void ownTextAndPatternComeBack();
+    void theRunsTextIsNoChoice();
     void sizeAndClockCorrectionSurviveRestart();
     void missingSavedFontIsSaidOnce();
     void patternProblemIsMarkedAndRefused();
@@ -263,7 +265,7 @@ void TestMainWindowSettings::fontChooser() {
     chosen.setPointSizeF(10.5);
     chosen.setBold(true);
     f.dialogs.nextFont = chosen;
-    window.fontClicked();
+    window.look().fontClicked();
     QCOMPARE(f.setting(keys::FontName), QStringLiteral("DejaVu Serif"));
     QCOMPARE(f.setting(keys::FontSize), QStringLiteral("10.5"));
     const QFont shown = f.control<QPlainTextEdit>("Text5")->font();
@@ -271,7 +273,7 @@ void TestMainWindowSettings::fontChooser() {
     QCOMPARE(shown.pointSizeF(), 10.5);
     QVERIFY(!shown.bold());
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->palette().color(QPalette::Text), QColor(Qt::red));
-    window.fontClicked(); // cancelled: opens on the stored face, size rounded halves to even
+    window.look().fontClicked(); // cancelled: opens on the stored face, size rounded halves to even
     QCOMPARE(f.dialogs.fontsOffered.size(), 2);
     QCOMPARE(f.dialogs.fontsOffered[1].family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(f.dialogs.fontsOffered[1].pointSize(), 10);
@@ -284,7 +286,7 @@ void TestMainWindowSettings::fontChooserCancelAndStoredStyle() {
     f.settings().WriteSetting(keys::FontBold, QStringLiteral("true"));
     f.settings().WriteSetting(keys::FontItalic, QStringLiteral("True"));
     MainWindow& window = f.reopen();
-    window.fontClicked();
+    window.look().fontClicked();
     QCOMPARE(f.dialogs.fontsOffered.size(), 1);
     QCOMPARE(f.dialogs.fontsOffered[0].family(), QStringLiteral("Arial"));
     QCOMPARE(f.dialogs.fontsOffered[0].pointSize(), 24);
@@ -299,18 +301,18 @@ void TestMainWindowSettings::colorChoosers() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     f.dialogs.nextColor = QColor(0, 0, 255);
-    window.fontColorClicked();
+    window.look().fontColorClicked();
     QCOMPARE(f.control<ColorSwatch>("Picture2")->color(), 16711680u);
     QCOMPARE(f.setting(keys::Color), QStringLiteral("16711680"));
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->palette().color(QPalette::Text),
              QColor(0, 0, 255));
     QCOMPARE(f.dialogs.colorsOffered.last(), QColor(255, 0, 0));
 
-    window.boxColorClicked(); // cancelled
+    window.look().boxColorClicked(); // cancelled
     QCOMPARE(f.control<ColorSwatch>("Picture1")->color(), 0u);
     QCOMPARE(f.setting(keys::Backcolor), QStringLiteral("0"));
     f.dialogs.nextColor = QColor(255, 255, 255);
-    window.boxColorClicked();
+    window.look().boxColorClicked();
     QCOMPARE(f.setting(keys::Backcolor), QStringLiteral("16777215"));
     QCOMPARE(window.readOptions().BackgroundType, int(StampOptions::Transparent));
     QCOMPARE(window.readOptions().BoxColor, 16777215u);
@@ -335,11 +337,11 @@ void TestMainWindowSettings::outputFolderChooser() {
     const QTemporaryDir output;
     f.control<QLineEdit>("Text1")->setText(output.path());
     f.dialogs.nextFolder = chosen;
-    window.outputFolderClicked();
+    window.saving().outputFolderClicked();
     QTEST(f.control<QLineEdit>("Text1")->text(), "shown");
     QTEST(f.setting(keys::OutputFolder), "shown");
     QCOMPARE(f.setting(keys::LastFolderDot), chosen);
-    window.outputFolderClicked();
+    window.saving().outputFolderClicked();
     QCOMPARE(f.dialogs.folderStarts,
              (QStringList{output.path(), QFileInfo(chosen).isDir() ? chosen : QDir::homePath()}));
 }
@@ -348,7 +350,7 @@ void TestMainWindowSettings::outputFolderChooserCancel() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     const QString before = f.control<QLineEdit>("Text1")->text();
-    window.outputFolderClicked();
+    window.saving().outputFolderClicked();
     QCOMPARE(f.control<QLineEdit>("Text1")->text(), before);
     QCOMPARE(f.setting(keys::LastFolderDot), QStringLiteral("<absent>"));
 }
@@ -356,7 +358,7 @@ void TestMainWindowSettings::outputFolderChooserCancel() {
 void TestMainWindowSettings::helpNote() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.helpClicked();
+    window.stampText().helpClicked();
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Orvelle"));
     QCOMPARE(f.dialogs.shown[0].icon, Dialogs::Icon::None);
@@ -417,10 +419,10 @@ void TestMainWindowSettings::hoverPointer() {
     QCOMPARE(window.cursor().shape(), Qt::PointingHandCursor);
     QCoreApplication::sendEvent(f.control<QPlainTextEdit>("Text5"), &enter);
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
-    window.runHost().setBusy(true);
+    window.run().setBusy(true);
     QCoreApplication::sendEvent(f.control<QPushButton>("PushButton2"), &enter);
     QCOMPARE(window.cursor().shape(), Qt::WaitCursor);
-    window.runHost().setBusy(false);
+    window.run().setBusy(false);
 }
 
 void TestMainWindowSettings::skinBesideTheProgram() {
@@ -512,6 +514,26 @@ void TestMainWindowSettings::ownTextAndPatternComeBack() {
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("CAM 2 north"));
 }
 
+void TestMainWindowSettings::theRunsTextIsNoChoice() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    f.control<QComboBox>("Combo6")->setCurrentIndex(kPatternKind);
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    const QString pattern = QStringLiteral("{stem} {size}");
+    text->setPlainText(pattern);
+    // The box shows what the run burns into a file, which is the run's, not the user's.
+    window.run().showStampText(QStringLiteral("holiday 12 MB"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("holiday 12 MB"));
+    QCOMPARE(f.setting(keys::StampText), pattern);
+    QCOMPARE(f.setting(keys::OwnPattern), pattern);
+    QVERIFY(text->extraSelections().isEmpty());
+    window.run().showStampText(pattern);
+    // What the user types is theirs again.
+    text->setPlainText(QStringLiteral("{stem}"));
+    QCOMPARE(f.setting(keys::StampText), QStringLiteral("{stem}"));
+    QCOMPARE(f.setting(keys::OwnPattern), QStringLiteral("{stem}"));
+}
+
 void TestMainWindowSettings::sizeAndClockCorrectionSurviveRestart() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
@@ -566,7 +588,7 @@ void TestMainWindowSettings::patternProblemIsMarkedAndRefused() {
     MainWindow& window = f.reopen();
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
-    window.videoList().AddEntry(clip);
+    window.queue().videoList().AddEntry(clip);
     f.control<QComboBox>("Combo6")->setCurrentIndex(19);
     auto* text = f.control<QPlainTextEdit>("Text5");
     text->setPlainText(QStringLiteral("CAM {camera}"));
@@ -575,7 +597,7 @@ void TestMainWindowSettings::patternProblemIsMarkedAndRefused() {
     QCOMPARE(marks[0].cursor.selectedText(), QStringLiteral("{camera}"));
     auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
     QTRY_VERIFY(preview->text().contains(QStringLiteral("{camera} is no field")));
-    window.startStampingClicked();
+    window.run().startStampingClicked();
     QCOMPARE(f.dialogs.shown.size(), 1);
     QVERIFY2(f.dialogs.shown[0].text.startsWith(
                  QStringLiteral("The pattern cannot be drawn: {camera} is no field")),

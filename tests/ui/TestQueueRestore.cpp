@@ -49,8 +49,8 @@ QString TestQueueRestore::clip(const QString& name) {
 void TestQueueRestore::restoresTheListAfterARestart() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.keepQueueIn(queueFile());
-    VideoList& list = window.videoList();
+    window.queue().keepQueueIn(queueFile());
+    VideoList& list = window.queue().videoList();
     list.AddEntries({QStringLiteral("/v/clip_1.mp4"), QStringLiteral("/v/clip_2.mp4"),
                      QStringLiteral("/v/clip_3.mp4"), QStringLiteral("/v/clip_4.mp4"),
                      QStringLiteral("/v/clip_5.mp4")});
@@ -66,19 +66,19 @@ void TestQueueRestore::restoresTheListAfterARestart() {
     f.control<QComboBox>("Combo6")->setCurrentIndex(4); // the file name
 
     MainWindow& restarted = f.reopen();
-    restarted.keepQueueIn(queueFile());
-    VideoList& back = restarted.videoList();
+    restarted.queue().keepQueueIn(queueFile());
+    VideoList& back = restarted.queue().videoList();
     QCOMPARE(back.paths(),
              (QStringList{QStringLiteral("/v/clip_1.mp4"), QStringLiteral("/v/clip_2.mp4"),
                           QStringLiteral("/v/clip_3.mp4"), QStringLiteral("/v/clip_4.mp4"),
                           QStringLiteral("/v/clip_5.mp4")}));
-    QCOMPARE(back.statusAt(0), QStringLiteral("stamped"));
+    QCOMPARE(back.statusTextAt(0), QStringLiteral("stamped"));
     QCOMPARE(back.statusDetailAt(0), QStringLiteral("Stamped into /o/clip_1.mp4"));
-    QCOMPARE(back.statusAt(1), QStringLiteral("failed"));
+    QCOMPARE(back.statusTextAt(1), QStringLiteral("failed"));
     QCOMPARE(back.statusDetailAt(1), QStringLiteral("no video stream"));
-    QCOMPARE(back.statusAt(2), QStringLiteral("interrupted"));
-    QCOMPARE(back.statusAt(3), QString()); // was waiting: not started
-    QCOMPARE(back.statusAt(4), QString());
+    QCOMPARE(back.statusTextAt(2), QStringLiteral("interrupted"));
+    QCOMPARE(back.statusTextAt(3), QString()); // was waiting: not started
+    QCOMPARE(back.statusTextAt(4), QString());
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("clip_1.mp4"));
     QCOMPARE(label(f, "StatusLine"),
              QStringLiteral("Restored 5 files from the last run; 1 stamped"));
@@ -94,8 +94,8 @@ void TestQueueRestore::restoresTheListAfterARestart() {
     QTRY_VERIFY_WITH_TIMEOUT(readQueue(queueFile())->at(2).status == FileStatus::Interrupted, 5000);
     f.control<QPushButton>("PushButton7")->click();
     MainWindow& third = f.reopen();
-    third.keepQueueIn(queueFile());
-    QCOMPARE(third.videoList().count(), 0);
+    third.queue().keepQueueIn(queueFile());
+    QCOMPARE(third.queue().videoList().count(), 0);
     QCOMPARE(label(f, "StatusLine"), QString());
 }
 
@@ -107,8 +107,8 @@ void TestQueueRestore::nothingToRestore() {
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("not a queue");
     broken.close();
-    window.keepQueueIn(queueFile());
-    QCOMPARE(window.videoList().count(), 0);
+    window.queue().keepQueueIn(queueFile());
+    QCOMPARE(window.queue().videoList().count(), 0);
     QCOMPARE(label(f, "StatusLine"), QString());
     QCOMPARE(label(f, "ListCounts"), QStringLiteral("0 files \u00b7 0 stamped \u00b7 0 failed"));
 }
@@ -116,7 +116,7 @@ void TestQueueRestore::nothingToRestore() {
 void TestQueueRestore::countsUnderTheList() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    VideoList& list = window.videoList();
+    VideoList& list = window.queue().videoList();
     list.AddEntry(QStringLiteral("/v/a.mp4"));
     QTRY_COMPARE_WITH_TIMEOUT(label(f, "ListCounts"),
                               QStringLiteral("1 file \u00b7 0 stamped \u00b7 0 failed"), 2000);
@@ -140,19 +140,19 @@ void TestQueueRestore::sameFileIsNotAddedTwice() {
     QVERIFY(QFile::link(a, m_dir->filePath(QStringLiteral("link.mp4"))));
     f.dialogs.nextFiles = QStringList{a, b};
     f.control<QPushButton>("PushButton1")->click();
-    QCOMPARE(window.videoList().count(), 2);
+    QCOMPARE(window.queue().videoList().count(), 2);
     QCOMPARE(label(f, "StatusLine"), QString());
-    window.openWith({a, m_dir->filePath(QStringLiteral("link.mp4"))});
+    window.queue().openWith({a, m_dir->filePath(QStringLiteral("link.mp4"))});
     QTRY_COMPARE_WITH_TIMEOUT(label(f, "StatusLine"),
                               QStringLiteral("2 files already in the list were not added again."),
                               5000);
-    QCOMPARE(window.videoList().count(), 2);
+    QCOMPARE(window.queue().videoList().count(), 2);
     // A folder of the same files: each is passed over, counted with the rest of the filling.
-    window.openWith({m_dir->path()});
+    window.queue().openWith({m_dir->path()});
     QTRY_COMPARE_WITH_TIMEOUT(label(f, "StatusLine"),
                               QStringLiteral("5 files already in the list were not added again."),
                               5000);
-    QCOMPARE(window.videoList().count(), 2);
+    QCOMPARE(window.queue().videoList().count(), 2);
 }
 
 void TestQueueRestore::stampsOnlyTheRestWhenAsked_data() {
@@ -178,9 +178,9 @@ void TestQueueRestore::stampsOnlyTheRestWhenAsked() {
 
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.keepQueueIn(queueFile());
+    window.queue().keepQueueIn(queueFile());
     f.control<QLineEdit>("Text1")->setText(out);
-    QCOMPARE(window.videoList().statusAt(1), QStringLiteral("interrupted"));
+    QCOMPARE(window.queue().videoList().statusTextAt(1), QStringLiteral("interrupted"));
     f.dialogs.nextFirst = again;
     f.control<QPushButton>("PushButton2")->click();
     QVERIFY(f.waitForRunEnd());
@@ -192,8 +192,8 @@ void TestQueueRestore::stampsOnlyTheRestWhenAsked() {
              (QStringList{QStringLiteral("Stamp &All Again"), QStringLiteral("Only the &Rest")}));
     QVERIFY(QFile::exists(out + QStringLiteral("/rest.mp4")));
     QCOMPARE(QFile::exists(out + QStringLiteral("/done.mp4")), again);
-    QCOMPARE(window.videoList().statusAt(0), QStringLiteral("stamped"));
-    QCOMPARE(window.videoList().statusAt(1), QStringLiteral("stamped"));
+    QCOMPARE(window.queue().videoList().statusTextAt(0), QStringLiteral("stamped"));
+    QCOMPARE(window.queue().videoList().statusTextAt(1), QStringLiteral("stamped"));
     QCOMPARE(f.dialogs.shown.last().text, again ? QStringLiteral("Done.\n2 stamped, 0 failed.")
                                                 : QStringLiteral("Done.\n1 stamped, 0 failed."));
 
@@ -201,7 +201,7 @@ void TestQueueRestore::stampsOnlyTheRestWhenAsked() {
     f.dialogs.nextFirst = false;
     f.dialogs.shown.clear();
     f.control<QPushButton>("PushButton2")->click();
-    QVERIFY(!window.batchRun().isRunning());
+    QVERIFY(!window.run().batchRun().isRunning());
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("Every file of the list is stamped already.")});
 }

@@ -179,11 +179,11 @@ void TestStampPreview::windowPreviewFollowsEveryChoice() {
     QVERIFY(preview);
     const QString second = m_dir.filePath(QStringLiteral("second.y4m"));
     test::makeClip(second, QStringLiteral("color=c=navy"), 2, kSize);
-    window.videoList().AddEntries({m_clip, second});
+    window.queue().videoList().AddEntries({m_clip, second});
     const auto showsTheChoices = [&] {
         const StampOptions options = window.readOptions();
         const QImage expected = expectedPicture(
-            options, window.videoList().count() == 0 ? std::nullopt : std::optional(m_clip),
+            options, window.queue().videoList().count() == 0 ? std::nullopt : std::optional(m_clip),
             m_dir.path());
         return !expected.isNull() && rgb(preview->picture()) == expected;
     };
@@ -197,7 +197,7 @@ void TestStampPreview::windowPreviewFollowsEveryChoice() {
         [&] { f.control<ColorSwatch>("Picture1")->setColor(colorValue(0, 128, 0)); },
         [&] {
             f.dialogs.nextColor = QColor(0, 255, 255);
-            window.fontColorClicked();
+            window.look().fontColorClicked();
         },
         [&] {
             QFont font = f.control<QPlainTextEdit>("Text5")->font();
@@ -216,7 +216,7 @@ void TestStampPreview::windowPreviewFollowsEveryChoice() {
     // Another selected video is drawn on; an emptied list gives the neutral frame.
     const QImage before = preview->picture();
     auto* list = f.control<QTreeView>("ListView1");
-    list->selectionModel()->select(window.videoList().index(1),
+    list->selectionModel()->select(window.queue().videoList().index(1),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QTRY_VERIFY_WITH_TIMEOUT(preview->picture() != before &&
                                  rgb(preview->picture()) ==
@@ -270,7 +270,7 @@ void TestStampPreview::aRunDrawsOnlyWhenTheLookChanges() {
         clips.append(m_dir.filePath(QString::fromLatin1(name)));
         test::makeClip(clips.last(), QStringLiteral("testsrc"), 25, kSize);
     }
-    window.videoList().AddEntries(clips);
+    window.queue().videoList().AddEntries(clips);
     f.control<QRadioButton>("Option9")->click();
     f.control<QComboBox>("Combo6")->setCurrentIndex(4); // the file name, written per file
     QSignalSpy encoding(preview, &StampPreview::encoding);
@@ -286,7 +286,7 @@ void TestStampPreview::aRunDrawsOnlyWhenTheLookChanges() {
 
     // A change of the look during a run is drawn.
     bool changed = false;
-    connect(&window.videoList(), &VideoList::dataChanged, &window, [&] {
+    connect(&window.queue().videoList(), &VideoList::dataChanged, &window, [&] {
         if (!std::exchange(changed, true))
             f.control<QComboBox>("Combo2")->setCurrentText(QStringLiteral("Center"));
     });
@@ -302,31 +302,31 @@ void TestStampPreview::listChangesBesideTheVideoDrawNothing() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
-    window.videoList().AddEntry(m_clip);
+    window.queue().videoList().AddEntry(m_clip);
     QSignalSpy encoding(preview, &StampPreview::encoding);
     QTRY_VERIFY_WITH_TIMEOUT(!preview->picture().isNull(), 20000);
     QTest::qWait(int(StampPreview::kPause.count()) * 3);
     encoding.clear();
     // Statuses, and rows after the one drawn on.
-    const quint64 key = window.videoList().keyAt(0);
-    window.videoList().setStatus(key, FileStatus::Stamping);
-    window.videoList().setProgress(key, 0.1, 12.0);
-    window.videoList().setProgress(key, 0.2, 10.0);
-    window.videoList().AddEntries(
+    const quint64 key = window.queue().videoList().keyAt(0);
+    window.queue().videoList().setStatus(key, FileStatus::Stamping);
+    window.queue().videoList().setProgress(key, 0.1, 12.0);
+    window.queue().videoList().setProgress(key, 0.2, 10.0);
+    window.queue().videoList().AddEntries(
         {QStringLiteral("/elsewhere/one.mp4"), QStringLiteral("/elsewhere/other.mp4")});
-    window.videoList().removeAt(1);
-    window.videoList().clearStatuses();
+    window.queue().videoList().removeAt(1);
+    window.queue().videoList().clearStatuses();
     QTest::qWait(int(StampPreview::kPause.count()) * 3);
     QCOMPARE(encoding.size(), 0);
     // The video drawn on moves away: the picture follows.
-    window.videoList().exchangeRows(0, 1);
+    window.queue().videoList().exchangeRows(0, 1);
     QTRY_COMPARE_WITH_TIMEOUT(encoding.size(), 1, 2000);
 }
 
 void TestStampPreview::millisecondsShowInTheStampTextBox() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.videoList().AddEntry(m_clip);
+    window.queue().videoList().AddEntry(m_clip);
     f.control<QComboBox>("Combo6")->setCurrentIndex(18);
     auto* text = f.control<QPlainTextEdit>("Text5");
     QCOMPARE(text->toPlainText(), QStringLiteral("00:00:00"));
@@ -345,7 +345,7 @@ void TestStampPreview::fullSizeShowsTheVideosOwnPixels() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
-    window.videoList().AddEntry(m_clip);
+    window.queue().videoList().AddEntry(m_clip);
     QTRY_COMPARE_WITH_TIMEOUT(preview->picture().size(), kSize, 20000);
     // Scaled to fit in the window, whole in its own.
     QVERIFY(preview->pixmap().deviceIndependentSize().toSize() != kSize);
@@ -374,7 +374,7 @@ void TestStampPreview::fullSizeShowsTheVideosOwnPixels() {
     QTRY_VERIFY(!full->isVisible());
     QTest::mouseDClick(preview, Qt::LeftButton);
     QTRY_VERIFY(full->isVisible());
-    QCOMPARE(window.videoList().count(), 1);
+    QCOMPARE(window.queue().videoList().count(), 1);
 }
 
 QTEST_MAIN(TestStampPreview)

@@ -5,6 +5,8 @@
 #include "ui/CaptionedProgressBar.h"
 #include "ui/VideoListView.h"
 
+#include "platform/MediaInspector.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -18,7 +20,11 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 using namespace orvelle;
 
@@ -59,8 +65,8 @@ struct StatusRecorder {
                              if (to.column() < VideoList::StatusColumn)
                                  return;
                              for (int row = from.row(); row <= to.row(); ++row) {
-                                 QStringList& seen = shown[m_list.textAt(row)];
-                                 const QString status = m_list.statusAt(row);
+                                 QStringList& seen = shown[m_list.pathAt(row)];
+                                 const QString status = m_list.statusTextAt(row);
                                  if (seen.isEmpty() || seen.last() != status)
                                      seen.append(status);
                              }
@@ -104,6 +110,7 @@ private Q_SLOTS:
     void twoAtOnceStampEveryFileOnce();
     void dragDuringARunStampsEachQueuedFileOnce();
     void closeQuestionLeftOpenHoldsNothingUp();
+    void closingWhileTheOnlyFileIsInspectedSaysNothing();
 
 private:
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
@@ -151,7 +158,7 @@ void TestStartStamping::runActingWhileWriting(test::WindowFixture& f, const QStr
 void TestStartStamping::stampsTheListAndSaysDone() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.videoList().AddEntries(
+    window.queue().videoList().AddEntries(
         {clip(QStringLiteral("one.mp4")), clip(QStringLiteral("two.avi"))});
     f.control<QComboBox>("Combo6")->setCurrentIndex(4); // the file name
     QDir(m_dir->path()).mkdir(QStringLiteral("out"));
@@ -174,19 +181,19 @@ void TestStartStamping::stampsTheListAndSaysDone() {
     auto* bar = f.control<CaptionedProgressBar>("ProgressBar1");
     QCOMPARE(bar->value(), 0);
     QCOMPARE(bar->caption(), QStringLiteral("Progress Bar"));
-    QVERIFY(!window.isBusy());
-    QVERIFY(!window.batchRun().isRunning());
+    QVERIFY(!window.busy().isBusy());
+    QVERIFY(!window.run().batchRun().isRunning());
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("edited preview"));
     QCOMPARE(f.control<QPushButton>("PushButton2")->text(), QStringLiteral("&Start Stamping"));
-    QCOMPARE(window.videoList().statusAt(0), QStringLiteral("stamped"));
-    QCOMPARE(window.videoList().statusDetailAt(1),
+    QCOMPARE(window.queue().videoList().statusTextAt(0), QStringLiteral("stamped"));
+    QCOMPARE(window.queue().videoList().statusDetailAt(1),
              QStringLiteral("Stamped into ") + m_dir->filePath(QStringLiteral("out/two.avi")));
 }
 
 void TestStartStamping::outputFolderFromTheEndMessage() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.videoList().AddEntry(clip(QStringLiteral("here.mp4")));
+    window.queue().videoList().AddEntry(clip(QStringLiteral("here.mp4")));
     f.control<QRadioButton>("Option9")->click();
     f.dialogs.nextAction = true;
     f.control<QPushButton>("PushButton2")->click();
@@ -211,14 +218,14 @@ void TestStartStamping::emptyList() {
     QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("No files added.")});
     QCOMPARE(f.dialogs.shown[0].title, QStringLiteral("Orvelle"));
-    QVERIFY(!window.isBusy());
+    QVERIFY(!window.busy().isBusy());
 }
 
 void TestStartStamping::missingOutputFolder() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     const QString source = clip(QStringLiteral("a.mp4"));
-    window.videoList().AddEntry(source);
+    window.queue().videoList().AddEntry(source);
     f.control<QLineEdit>("Text1")->setText(m_dir->filePath(QStringLiteral("nowhere")));
     f.control<QPushButton>("PushButton2")->click();
     QVERIFY(f.waitForRunEnd());
@@ -249,7 +256,7 @@ void TestStartStamping::missingOutputFolderIsOfferedFirst() {
     QFETCH(bool, stamped);
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.videoList().AddEntry(clip(QStringLiteral("a.mp4")));
+    window.queue().videoList().AddEntry(clip(QStringLiteral("a.mp4")));
     brokenClip(QStringLiteral("plain.txt"));
     const QString chosen = m_dir->filePath(folder);
     f.control<QLineEdit>("Text1")->setText(chosen + QLatin1Char('/'));
@@ -279,18 +286,18 @@ void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() 
     MainWindow& window = f.reopen();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.videoList().AddEntries({clip(QStringLiteral("x.mp4"), 150, QSize(640, 360)),
-                                   clip(QStringLiteral("y.mp4"), 150, QSize(640, 360))});
+    window.queue().videoList().AddEntries({clip(QStringLiteral("x.mp4"), 150, QSize(640, 360)),
+                                           clip(QStringLiteral("y.mp4"), 150, QSize(640, 360))});
     f.control<QRadioButton>("Option9")->click();
     auto* list = window.findChild<QWidget*>(QStringLiteral("ListView1"));
 
     int actedDuringRun = 0;
     QTimer during;
     connect(&during, &QTimer::timeout, &window, [&] {
-        if (!window.batchRun().isRunning() || actedDuringRun > 0)
+        if (!window.run().batchRun().isRunning() || actedDuringRun > 0)
             return;
         ++actedDuringRun;
-        QVERIFY(window.isBusy());
+        QVERIFY(window.busy().isBusy());
         f.control<QPushButton>("PushButton2")->click();
         QTest::keyClick(list, Qt::Key_Delete);
         f.control<QPushButton>("PushButton7")->click();
@@ -302,7 +309,7 @@ void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() 
     during.stop();
 
     QCOMPARE(actedDuringRun, 1);
-    QCOMPARE(window.videoList().count(), 2);
+    QCOMPARE(window.queue().videoList().count(), 2);
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n2 stamped, 0 failed.")});
     QCOMPARE(f.setting(keys::Position), QStringLiteral("Center"));
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("x_Stamped.mp4"))));
@@ -314,7 +321,7 @@ void TestStartStamping::escStopsTheEncoderAndKeepsTheList() {
     MainWindow& window = f.reopenShown();
     const QStringList files = {clip(QStringLiteral("long.avi"), 250, QSize(640, 360)),
                                clip(QStringLiteral("next.avi")), clip(QStringLiteral("last.avi"))};
-    window.videoList().AddEntries(files);
+    window.queue().videoList().AddEntries(files);
     f.control<QRadioButton>("Option9")->click();
     // One at a time: the files after the one stopped have not started.
     f.control<QSpinBox>("FilesAtOnce")->setValue(1);
@@ -335,14 +342,14 @@ void TestStartStamping::escStopsTheEncoderAndKeepsTheList() {
     if (!pressed)
         QSKIP("the encode ended before Esc could be pressed");
     QCOMPARE(encodersWhenPressed, 1);
-    QVERIFY(!window.batchRun().isRunning());
+    QVERIFY(!window.run().batchRun().isRunning());
     QCOMPARE(encodersWriting(output), 0);
     QVERIFY(stagedFileOf(output).isEmpty());
     QVERIFY(!QFile::exists(output));
-    QCOMPARE(window.videoList().paths(), files);
-    QCOMPARE(window.videoList().statusAt(0), QStringLiteral("stopped"));
-    QCOMPARE(window.videoList().statusAt(1), QStringLiteral("waiting"));
-    QCOMPARE(window.videoList().statusAt(2), QStringLiteral("waiting"));
+    QCOMPARE(window.queue().videoList().paths(), files);
+    QCOMPARE(window.queue().videoList().statusTextAt(0), QStringLiteral("stopped"));
+    QCOMPARE(window.queue().videoList().statusTextAt(1), QStringLiteral("waiting"));
+    QCOMPARE(window.queue().videoList().statusTextAt(2), QStringLiteral("waiting"));
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("Done.\n0 stamped before the stop, 0 failed, 3 not "
                                         "stamped.")});
@@ -356,8 +363,9 @@ void TestStartStamping::startButtonStopsARun() {
     const DoubleClickInterval quickHands(0);
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.videoList().AddEntries({clip(QStringLiteral("first.mp4")),
-                                   clip(QStringLiteral("second.avi"), 250, QSize(640, 360))});
+    window.queue().videoList().AddEntries(
+        {clip(QStringLiteral("first.mp4")),
+         clip(QStringLiteral("second.avi"), 250, QSize(640, 360))});
     f.control<QRadioButton>("Option9")->click();
     // One at a time: the first file is done before the second starts.
     f.control<QSpinBox>("FilesAtOnce")->setValue(1);
@@ -367,7 +375,7 @@ void TestStartStamping::startButtonStopsARun() {
         [&] { f.control<QPushButton>("PushButton2")->click(); }, &clicked);
     if (!clicked)
         QSKIP("the encode ended before the button could be clicked");
-    QVERIFY(!window.batchRun().isRunning());
+    QVERIFY(!window.run().batchRun().isRunning());
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("Done.\n1 stamped before the stop, 0 failed, 1 not "
                                         "stamped.")});
@@ -379,7 +387,7 @@ void TestStartStamping::startButtonStopsARun() {
 void TestStartStamping::closingDuringARunAsksFirst() {
     test::WindowFixture f;
     MainWindow& window = f.reopenShown();
-    window.videoList().AddEntry(clip(QStringLiteral("long.avi"), 250, QSize(640, 360)));
+    window.queue().videoList().AddEntry(clip(QStringLiteral("long.avi"), 250, QSize(640, 360)));
     f.control<QRadioButton>("Option9")->click();
     const QString output = m_dir->filePath(QStringLiteral("long_Stamped.avi"));
 
@@ -410,7 +418,7 @@ void TestStartStamping::closingDuringARunAsksFirst() {
     if (!closed)
         QSKIP("the encode ended before the window could be closed");
     QVERIFY(!window.isVisible());
-    QVERIFY(!window.batchRun().isRunning());
+    QVERIFY(!window.run().batchRun().isRunning());
     QCOMPARE(encodersWriting(output), 0);
     QVERIFY(stagedFileOf(output).isEmpty());
     QVERIFY(!QFile::exists(output));
@@ -423,10 +431,10 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
     const QString good = clip(QStringLiteral("good.mp4"), 750, QSize(640, 360));
     const QString bad = brokenClip(QStringLiteral("bad.mp4"));
     const QString last = clip(QStringLiteral("last.mp4"), 100, QSize(640, 360));
-    window.videoList().AddEntries({good, bad, last});
+    window.queue().videoList().AddEntries({good, bad, last});
     f.control<QRadioButton>("Option9")->click();
     f.control<QSpinBox>("FilesAtOnce")->setValue(1);
-    StatusRecorder statuses(window.videoList());
+    StatusRecorder statuses(window.queue().videoList());
     QStringList batchLines;
     auto* line = f.control<QLabel>("BatchLine");
     QTimer watch;
@@ -457,7 +465,7 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
     QCOMPARE(statuses.shown.value(bad),
              (QStringList{QStringLiteral("waiting"), QStringLiteral("stamping"),
                           QStringLiteral("failed")}));
-    QVERIFY(window.videoList().statusDetailAt(1).contains(QStringLiteral("Invalid data")));
+    QVERIFY(window.queue().videoList().statusDetailAt(1).contains(QStringLiteral("Invalid data")));
     // Before the encoder reports, the line only counts; then it tells the time left.
     const auto shownLine = [&](const QString& start, const QString& end) {
         return std::any_of(batchLines.begin(), batchLines.end(), [&](const QString& text) {
@@ -478,7 +486,7 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
 void TestStartStamping::percentSignsInANameAreShownAsThey() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
-    window.videoList().AddEntry(clip(QStringLiteral("sale%p%m.mp4"), 150, QSize(640, 360)));
+    window.queue().videoList().AddEntry(clip(QStringLiteral("sale%p%m.mp4"), 150, QSize(640, 360)));
     f.control<QRadioButton>("Option9")->click();
     auto* bar = f.control<CaptionedProgressBar>("ProgressBar1");
     QStringList shown;
@@ -506,21 +514,22 @@ void TestStartStamping::twoAtOnceStampEveryFileOnce() {
                                        {"tiny.mp4", 10},
                                        {"last.mp4", 60}})
         clips.append(clip(QString::fromLatin1(name), frames, QSize(320, 240)));
-    window.videoList().AddEntries(clips);
+    window.queue().videoList().AddEntries(clips);
     f.control<QRadioButton>("Option9")->click();
     f.control<QSpinBox>("FilesAtOnce")->setValue(2);
-    StatusRecorder statuses(window.videoList());
+    StatusRecorder statuses(window.queue().videoList());
     int mostAtWork = 0;
     QStringList batchLines;
     QList<int> barValues;
     auto* bar = f.control<CaptionedProgressBar>("ProgressBar1");
     auto* batchLine = f.control<QLabel>("BatchLine");
-    connect(&window.videoList(), &VideoList::dataChanged, &window, [&] {
-        mostAtWork = std::max(mostAtWork, window.videoList().countWith(FileStatus::Stamping));
+    connect(&window.queue().videoList(), &VideoList::dataChanged, &window, [&] {
+        mostAtWork =
+            std::max(mostAtWork, window.queue().videoList().countWith(FileStatus::Stamping));
         const QString line = batchLine->text();
         if (!line.isEmpty() && (batchLines.isEmpty() || batchLines.last() != line))
             batchLines.append(line);
-        if (window.batchRun().isRunning())
+        if (window.run().batchRun().isRunning())
             barValues.append(bar->value());
     });
     f.control<QPushButton>("PushButton2")->click();
@@ -554,7 +563,7 @@ void TestStartStamping::dragDuringARunStampsEachQueuedFileOnce() {
     const QString a = clip(QStringLiteral("a.mp4"), 750, QSize(640, 360));
     const QString b = clip(QStringLiteral("b.mp4"));
     const QString c = clip(QStringLiteral("c.mp4"));
-    VideoList& list = window.videoList();
+    VideoList& list = window.queue().videoList();
     list.AddEntries({a, b, c});
     f.control<QRadioButton>("Option9")->click();
     auto* view = f.control<VideoListView>("ListView1");
@@ -578,7 +587,7 @@ void TestStartStamping::dragDuringARunStampsEachQueuedFileOnce() {
     const QStringList outputs = {QStringLiteral("b_Stamped.mp4"), QStringLiteral("a_Stamped.mp4"),
                                  QStringLiteral("c_Stamped.mp4")};
     for (int row = 0; row < 3; ++row) {
-        QCOMPARE(list.statusAt(row), QStringLiteral("stamped"));
+        QCOMPARE(list.statusTextAt(row), QStringLiteral("stamped"));
         QCOMPARE(list.statusDetailAt(row),
                  QStringLiteral("Stamped into ") + m_dir->filePath(outputs[row]));
     }
@@ -591,8 +600,9 @@ void TestStartStamping::dragDuringARunStampsEachQueuedFileOnce() {
 void TestStartStamping::closeQuestionLeftOpenHoldsNothingUp() {
     test::WindowFixture f;
     MainWindow& window = f.reopenShown();
-    window.videoList().AddEntries({clip(QStringLiteral("first.avi"), 250, QSize(640, 360)),
-                                   clip(QStringLiteral("second.avi"), 750, QSize(640, 360))});
+    window.queue().videoList().AddEntries(
+        {clip(QStringLiteral("first.avi"), 250, QSize(640, 360)),
+         clip(QStringLiteral("second.avi"), 750, QSize(640, 360))});
     f.control<QRadioButton>("Option9")->click();
     const QString first = m_dir->filePath(QStringLiteral("first_Stamped.avi"));
     const QString second = m_dir->filePath(QStringLiteral("second_Stamped.avi"));
@@ -618,11 +628,37 @@ void TestStartStamping::closeQuestionLeftOpenHoldsNothingUp() {
     QVERIFY(!window.isVisible());
     // The result checked while the question was open stays; the stopped one leaves nothing.
     QCOMPARE(test::frameCount(first), 250);
-    QCOMPARE(window.videoList().statusAt(0), QStringLiteral("stamped"));
-    QCOMPARE(window.videoList().statusAt(1), QStringLiteral("stopped"));
+    QCOMPARE(window.queue().videoList().statusTextAt(0), QStringLiteral("stamped"));
+    QCOMPARE(window.queue().videoList().statusTextAt(1), QStringLiteral("stopped"));
     QVERIFY(!QFile::exists(second));
     QVERIFY(stagedFileOf(second).isEmpty());
     QCOMPARE(encodersWriting(second), 0);
+    QVERIFY(f.dialogs.texts().isEmpty());
+}
+
+void TestStartStamping::closingWhileTheOnlyFileIsInspectedSaysNothing() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopenShown();
+    window.queue().videoList().AddEntry(clip(QStringLiteral("held.mp4")));
+    f.control<QRadioButton>("Option9")->click();
+    // The inspection's answer is held until the window has closed.
+    const auto held = std::make_shared<std::atomic<bool>>(true);
+    const auto entered = std::make_shared<std::atomic<bool>>(false);
+    window.run().batchRun().setInspector([held, entered](const QString& path) {
+        *entered = true;
+        while (*held)
+            QThread::msleep(5);
+        return InspectMedia(path);
+    });
+    f.control<QPushButton>("PushButton2")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(*entered, 10000);
+    f.dialogs.nextFirst = true;
+    window.close();
+    *held = false;
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.run().batchRun().isRunning());
+    QCOMPARE(f.dialogs.questions, QStringList{QStringLiteral("Stop stamping and close?")});
+    QCOMPARE(window.queue().videoList().statusTextAt(0), QStringLiteral("stopped"));
     QVERIFY(f.dialogs.texts().isEmpty());
 }
 

@@ -9,10 +9,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace orvelle;
 
@@ -29,8 +26,6 @@ class TestVideoListView : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void addSkipsTheSameFile_data();
-    void addSkipsTheSameFile();
     void deleteKeyAndDoubleClick();
     void nothingSelectedOrEmpty();
     void clear();
@@ -84,59 +79,6 @@ void TestVideoListView::init() {
 void TestVideoListView::cleanup() {
     delete m_view;
     delete m_list;
-}
-
-void TestVideoListView::addSkipsTheSameFile_data() {
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("second");
-    QTest::addColumn<bool>("same");
-    QTest::newRow("same path") << "a.mp4"
-                               << "a.mp4" << true;
-    QTest::newRow("through a link") << "a.mp4"
-                                    << "link.mp4" << true;
-    QTest::newRow("a second name") << "a.mp4"
-                                   << "hard.mp4" << true;
-    QTest::newRow("another spelling of the folder") << "a.mp4"
-                                                    << "sub/../a.mp4" << true;
-    QTest::newRow("a copy") << "a.mp4"
-                            << "copy.mp4" << false;
-    QTest::newRow("same name, other folder") << "a.mp4"
-                                             << "sub/a.mp4" << false;
-    QTest::newRow("no such file, same text") << "gone.mp4"
-                                             << "gone.mp4" << true;
-    QTest::newRow("no such file, other text") << "gone.mp4"
-                                              << "sub/../gone.mp4" << false;
-}
-
-void TestVideoListView::addSkipsTheSameFile() {
-    QFETCH(QString, first);
-    QFETCH(QString, second);
-    QFETCH(bool, same);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    for (const char* name : {"a.mp4", "copy.mp4", "sub/a.mp4"}) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("video");
-    }
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("a.mp4")),
-                        dir.filePath(QStringLiteral("link.mp4"))));
-    QCOMPARE(::link(QFile::encodeName(dir.filePath(QStringLiteral("a.mp4"))).constData(),
-                    QFile::encodeName(dir.filePath(QStringLiteral("hard.mp4"))).constData()),
-             0);
-    QSignalSpy skipped(m_list, &VideoList::duplicatesSkipped);
-    m_list->AddEntry(dir.filePath(first));
-    m_list->AddEntries({dir.filePath(second)});
-    QCOMPARE(m_list->count(), same ? 1 : 2);
-    QCOMPARE(skipped.size(), same ? 1 : 0);
-    // Twice among the paths of one filling, and once more after a removal: added once.
-    m_list->clear();
-    m_list->AddEntries({dir.filePath(first), dir.filePath(second), dir.filePath(first)});
-    QCOMPARE(m_list->count(), same ? 1 : 2);
-    m_list->removeAt(0);
-    m_list->AddEntries({dir.filePath(first)});
-    QCOMPARE(m_list->textAt(m_list->count() - 1), dir.filePath(first));
-    QVERIFY(m_list->keyAt(0) != m_list->keyAt(m_list->count() - 1) || m_list->count() == 1);
 }
 
 void TestVideoListView::deleteKeyAndDoubleClick() {
@@ -310,7 +252,7 @@ void TestVideoListView::statusColumn() {
     QVERIFY(!m_list->index(0).data(VideoList::FractionRole).isValid());
     m_list->setProgress(a, 0.42, 200.0);
     // The column shows the short status whole; the time left is in its tooltip.
-    QCOMPARE(m_list->statusAt(0), QStringLiteral("stamping 42%"));
+    QCOMPARE(m_list->statusTextAt(0), QStringLiteral("stamping 42%"));
     QCOMPARE(m_list->index(0, VideoList::StatusColumn).data(Qt::ToolTipRole).toString(),
              QStringLiteral("stamping 42% \u00b7 about 3 min left"));
     QCOMPARE(m_list->index(0).data(VideoList::FractionRole).toDouble(), 0.42);
@@ -323,18 +265,18 @@ void TestVideoListView::statusColumn() {
     QCOMPARE(m_list->paths(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
     QCOMPARE(m_list->keyAt(0), b);
     QCOMPARE(m_list->keyAt(1), a);
-    QCOMPARE(m_list->statusAt(0), QStringLiteral("failed"));
+    QCOMPARE(m_list->statusTextAt(0), QStringLiteral("failed"));
     QCOMPARE(m_list->statusDetailAt(0), QStringLiteral("no such file"));
     QCOMPARE(m_list->index(0).data(VideoList::EncoderMessagesRole).toByteArray(),
              QByteArray("B: No such file or directory\n"));
-    QCOMPARE(m_list->statusAt(1), QStringLiteral("stamping 42%"));
+    QCOMPARE(m_list->statusTextAt(1), QStringLiteral("stamping 42%"));
     QCOMPARE(m_list->countWith(FileStatus::Failed), 1);
     QCOMPARE(m_list->countWith(FileStatus::Stamping), 1);
     m_list->removeAt(1);
-    QCOMPARE(m_list->statusAt(0), QStringLiteral("failed"));
+    QCOMPARE(m_list->statusTextAt(0), QStringLiteral("failed"));
     QCOMPARE(m_list->countWith(FileStatus::Stamping), 0);
     m_list->clearStatuses();
-    QCOMPARE(m_list->statusAt(0), QString());
+    QCOMPARE(m_list->statusTextAt(0), QString());
     QVERIFY(m_list->index(0).data(VideoList::EncoderMessagesRole).toByteArray().isEmpty());
 }
 
@@ -429,12 +371,12 @@ void TestVideoListView::undoBringsBackWhatAnEditChanged() {
     QTest::keyClick(&elsewhere, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_list->paths(), before);
     QCOMPARE(m_list->keyOrder(), keys);
-    QCOMPARE(m_list->statusOf(1), std::optional(FileStatus::Failed));
+    QCOMPARE(m_list->fileStatusAt(1), std::optional(FileStatus::Failed));
     QCOMPARE(m_list->index(1).data(VideoList::ReasonRole).toString(),
              QStringLiteral("no video stream"));
     QCOMPARE(m_list->index(1).data(VideoList::EncoderMessagesRole).toByteArray(),
              QByteArray("B: Invalid data\n"));
-    QCOMPARE(m_list->statusOf(0), std::optional(FileStatus::Waiting));
+    QCOMPARE(m_list->fileStatusAt(0), std::optional(FileStatus::Waiting));
     QVERIFY(!m_view->history().canUndo());
     QVERIFY(!action("UndoAction")->isEnabled());
 }

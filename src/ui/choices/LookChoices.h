@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/StampOptions.h"
+
+#include <QFont>
+#include <QObject>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace orvelle {
+
+class ColorSwatch;
+class Dialogs;
+class ErrorReporter;
+class GuardedProcedure;
+class SettingsStore;
+
+// How the stamp looks: its font and size (in points or as a share of the video's height),
+// the font's colour, the box behind it and where it goes. The font and its colour show in the
+// stamp text box.
+class LookChoices : public QObject {
+    Q_OBJECT
+public:
+    LookChoices(SettingsStore& settings, Dialogs& dialogs, ErrorReporter& reporter,
+                const QString& title, QWidget& stampTextBox);
+
+    QGroupBox* fontFrame() const { return m_fontFrame; }
+    QGroupBox* fontColorFrame() const { return m_fontColorFrame; }
+    QGroupBox* backgroundFrame() const { return m_backgroundFrame; }
+    QGroupBox* positionFrame() const { return m_positionFrame; }
+    ColorSwatch* boxColorSwatch() const { return m_boxColorSwatch; }
+    QList<QWidget*> tabOrder() const;
+
+    void restore(GuardedProcedure& load);
+    void readInto(StampOptions& options) const;
+
+    void fontClicked();
+    void fontColorClicked();
+    void boxColorClicked();
+
+Q_SIGNALS:
+    // A choice that the stamp shows changed.
+    void changed();
+
+private:
+    void restoreSize();
+    void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);
+    // The stamp text box shows the text in the font colour.
+    void showStampColor();
+    // A saved font that is not installed is said once, and the font button says what draws.
+    void reportMissingFont();
+    void showFontInUse();
+
+    SettingsStore& m_settings;
+    Dialogs& m_dialogs;
+    ErrorReporter& m_reporter;
+    const QString& m_title;
+    QWidget& m_stampTextBox;
+    // The font dialog keeps its settings from one use to the next, as one shared dialog does.
+    QFont m_fontDialogState;
+    QPushButton* m_fontButton = nullptr;
+    // No design names: the size's unit and share.
+    QRadioButton* m_sizePointsOption = nullptr;
+    QRadioButton* m_sizePercentOption = nullptr;
+    QDoubleSpinBox* m_sizePercentBox = nullptr;
+    QGroupBox* m_fontFrame = nullptr;
+    ColorSwatch* m_fontColorSwatch = nullptr;
+    QPushButton* m_fontColorButton = nullptr;
+    QGroupBox* m_fontColorFrame = nullptr;
+    ColorSwatch* m_boxColorSwatch = nullptr;
+    QRadioButton* m_boxColorOption = nullptr;
+    QRadioButton* m_transparentOption = nullptr;
+    QPushButton* m_boxColorButton = nullptr;
+    QGroupBox* m_backgroundFrame = nullptr;
+    QComboBox* m_positionBox = nullptr;
+    QGroupBox* m_positionFrame = nullptr;
+};
+
+} // namespace orvelle

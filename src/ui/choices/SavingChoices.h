@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/StampOptions.h"
+
+#include <QObject>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace orvelle {
+
+class Dialogs;
+class ErrorReporter;
+class GuardedProcedure;
+class SettingsStore;
+
+// Where and how the results are saved: beside the source or in a chosen folder, the
+// quality, and the time's options (milliseconds, the recording clock's correction).
+class SavingChoices : public QObject {
+    Q_OBJECT
+public:
+    SavingChoices(SettingsStore& settings, Dialogs& dialogs, ErrorReporter& reporter,
+                  const QString& title);
+
+    QGroupBox* saveFrame() const { return m_saveFrame; }
+    QGroupBox* qualityFrame() const { return m_qualityFrame; }
+    QGroupBox* timeFrame() const { return m_timeFrame; }
+    QString outputFolder() const;
+    bool showsMilliseconds() const;
+    QList<QWidget*> tabOrder() const;
+
+    void restore(GuardedProcedure& load);
+    void readInto(StampOptions& options) const;
+    // Before a run of a list that is not empty into a chosen folder that is not there: asks
+    // to create it.
+    void offerToCreateOutputFolder();
+    void outputFolderClicked();
+
+Q_SIGNALS:
+    // A choice that the stamp shows changed: the milliseconds or the clock correction.
+    void changed();
+
+private:
+    void restoreSaveOptions(GuardedProcedure& load);
+    void restoreQuality();
+    void writeSaveOptions();
+
+    SettingsStore& m_settings;
+    Dialogs& m_dialogs;
+    ErrorReporter& m_reporter;
+    const QString& m_title;
+    QRadioButton* m_saveBesideSourceOption = nullptr;
+    QRadioButton* m_saveToFolderOption = nullptr;
+    QLineEdit* m_outputFolderEdit = nullptr;
+    QPushButton* m_outputFolderButton = nullptr;
+    QFrame* m_outputFolderRow = nullptr;
+    QGroupBox* m_saveFrame = nullptr;
+    QComboBox* m_qualityBox = nullptr;
+    QGroupBox* m_qualityFrame = nullptr;
+    QCheckBox* m_showMillisecondsBox = nullptr;
+    // No design name.
+    QLineEdit* m_clockCorrectionEdit = nullptr;
+    QGroupBox* m_timeFrame = nullptr;
+};
+
+} // namespace orvelle
