@@ -5,6 +5,7 @@
 #include "engine/FilePlan.h"
 #include "engine/FilterEscaping.h"
 #include "engine/FrameRateProbe.h"
+#include "engine/FurtherStamps.h"
 #include "engine/LengthSurvey.h"
 #include "engine/OutputPath.h"
 #include "engine/OutputPicker.h"
@@ -132,6 +133,7 @@ struct BatchRun::FileTurn {
     QString expected;
     QString output;
     StampSpans spans;
+    DrawnStamps further;
     QString frameRate = QStringLiteral("25");
     MediaFacts facts;
     std::unique_ptr<StagedFile> staged;
@@ -240,10 +242,16 @@ void BatchRun::start(const RunSnapshot& snapshot) {
             const StampOptions& options = snapshot.options;
             folderUsable = !options.SaveToFolder || FolderExists(options.OutputFolder);
         });
-        run.step(FolderCheck, [&] { patternProblem = StampPatternProblem(snapshot.options); });
+        run.step(FolderCheck, [&] {
+            patternProblem = StampPatternProblem(snapshot.options);
+            if (!patternProblem.isEmpty())
+                patternProblem.prepend(QStringLiteral("the pattern cannot be drawn: "));
+            else
+                patternProblem = FurtherStampsProblem(snapshot.options.FurtherStamps);
+        });
         if (!patternProblem.isEmpty())
-            m_observer.showMessage(QStringLiteral("The pattern cannot be drawn: ") +
-                                   patternProblem + QLatin1Char('.'));
+            m_observer.showMessage(patternProblem.left(1).toUpper() + patternProblem.mid(1) +
+                                   QLatin1Char('.'));
         else if (!folderUsable)
             run.step(FolderMissing, [&] {
                 m_observer.showMessage(
@@ -363,6 +371,8 @@ void BatchRun::beginFile(int index) {
             turn->options.StampKind, turn->options.ShowMilliseconds, turn->options.StampText, false,
             turn->source, m_reporter, QDateTime::currentDateTime(), QLocale(),
             turn->options.ClockCorrectionSeconds);
+        turn->options.FurtherStamps = ResolveFurtherTexts(turn->options.FurtherStamps, turn->source,
+                                                          m_reporter, QDateTime::currentDateTime());
         m_observer.showStampText(turn->options.StampText);
     });
     // A stop that came while this file was being started ends the run here.
@@ -472,6 +482,7 @@ bool BatchRun::readFacts(FileTurn& turn, const MediaFacts& facts) {
     run.step(EscapeText, [&] {
         try {
             turn.spans = StampSpansFor(turn.options, turn.source, turn.facts);
+            turn.further = DrawFurtherStamps(turn.options.FurtherStamps, turn.source, turn.facts);
         } catch (const Failure& failure) {
             // A pattern that cannot be had for this file: the file's failure, not the run's.
             drawingFailure = failure.description();
@@ -549,7 +560,7 @@ bool BatchRun::buildCommand(FileTurn& turn) {
                                "container (%2)")
                     .arg(FileNameOf(turn.output), turn.facts.container));
         const QString filter =
-            StampFilter(m_plan->constants, turn.options, turn.spans, turn.frameRate);
+            StampFilter(m_plan->constants, turn.options, turn.spans, turn.frameRate, turn.further);
         if (turn.plan.keepFilter(filter))
             turn.command =
                 BuildStampCommand(m_plan->constants, turn.source, filter, turn.plan.target);

@@ -65,6 +65,25 @@ QString PlacementText(const QString& position, int lines) {
     return {};
 }
 
+QString PicturePlacementText(const QString& position) {
+    for (const Place& place : kPlaces) {
+        if (position != QLatin1String(place.name))
+            continue;
+        const QString across = QLatin1String(place.across);
+        const QString down = QLatin1String(place.down);
+        QString text = QStringLiteral(":x=");
+        text += across == QStringLiteral("right")    ? QStringLiteral("W-w")
+                : across == QStringLiteral("middle") ? QStringLiteral("(W-w)/2")
+                                                     : QStringLiteral("0");
+        text += QStringLiteral(":y=");
+        text += down == QStringLiteral("bottom")   ? QStringLiteral("H-h")
+                : down == QStringLiteral("middle") ? QStringLiteral("(H-h)/2")
+                                                   : QStringLiteral("0");
+        return text;
+    }
+    return QStringLiteral(":x=0:y=0");
+}
+
 int StampLineCount(const QString& text) {
     return int(text.count(QLatin1Char('\n'))) + 1;
 }

@@ -13,6 +13,10 @@ const QStringList& positionNames();
 // the frame at the chosen edge however large it is.
 QString PlacementText(const QString& position, int lines = 1);
 
+// The overlay coordinates for a place name, for a picture no larger than the frame; any other
+// text gives the upper-left corner.
+QString PicturePlacementText(const QString& position);
+
 // How many lines a stamp text draws.
 int StampLineCount(const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include "engine/FilterEscaping.h"
 #include "engine/FrameRateProbe.h"
+#include "engine/FurtherStamps.h"
 #include "engine/Placement.h"
 #include "engine/StampCommand.h"
 #include "engine/StampDrawing.h"
@@ -26,10 +27,14 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
         return std::nullopt;
     if (const QString problem = StampPatternProblem(chosen); !problem.isEmpty())
         throw Failure(problem);
+    if (const QString problem = FurtherStampsProblem(chosen.FurtherStamps); !problem.isEmpty())
+        throw Failure(problem);
     StampOptions options = chosen;
     options.StampText = StampCombo(options.StampKind, options.ShowMilliseconds, options.StampText,
                                    false, source, reporter, QDateTime::currentDateTime(), QLocale(),
                                    options.ClockCorrectionSeconds);
+    options.FurtherStamps =
+        ResolveFurtherTexts(options.FurtherStamps, source, reporter, QDateTime::currentDateTime());
     const StampRunConstants run{encoder,
                                 PlacementText(options.Position, StampLineCount(options.StampText)),
                                 EscapeFontFile(FontFileFor(options.FontName)), options.FontSize};
@@ -37,6 +42,7 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
     QStringList arguments = {QStringLiteral("-nostdin"), QStringLiteral("-v"),
                              QStringLiteral("error")};
     StampDrawing drawing;
+    DrawnStamps further;
     QString frameRate = QStringLiteral("25");
     int height = kNeutralHeight;
     if (source) {
@@ -44,6 +50,7 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
         arguments += {QStringLiteral("-i"), *source};
         frameRate = GetFrameRateOfVideo(media, reporter);
         drawing = StampDrawingFor(options, *source, media);
+        further = DrawFurtherStamps(options.FurtherStamps, *source, media);
         height = media.frameSize.height();
     } else {
         arguments += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -51,9 +58,11 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
         drawing.font = FontForText(options.FontName, options.StampText);
         drawing.spans = {
             {EscapeStampText(options.StampText), {}, EscapeFontFile(drawing.font.file)}};
+        further = DrawFurtherStampsOnBlank(options.FurtherStamps);
     }
-    arguments += {QStringLiteral("-vf"), StampFilter(run, options, drawing.spans, frameRate),
-                  QStringLiteral("-an"), QStringLiteral("-frames:v"), QStringLiteral("1")};
+    arguments +=
+        {QStringLiteral("-vf"), StampFilter(run, options, drawing.spans, frameRate, further),
+         QStringLiteral("-an"), QStringLiteral("-frames:v"), QStringLiteral("1")};
     if (pngFile.isEmpty())
         arguments += {QStringLiteral("-f"), QStringLiteral("image2pipe"), QStringLiteral("-c:v"),
                       QStringLiteral("ppm"), QStringLiteral("-")};

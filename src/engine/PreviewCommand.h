@@ -21,7 +21,7 @@ struct PreviewPlan {
     std::optional<int> frameHeight;
 };
 
-// The encoder command that draws the stamp on one frame exactly as a run would draw it on the
+// The encoder command that draws every stamp on one frame exactly as a run would draw it on the
 // first frame of `source`: the same stamp text, the same filter. With no source the frame is a
 // neutral grey one of 1920x1080. The frame goes to `pngFile` as a PNG picture or, when that
 // is empty, to standard output as a PPM picture. `options.StampText` is the stamp text box's

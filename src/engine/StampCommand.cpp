@@ -1,15 +1,18 @@
 #include "engine/StampCommand.h"
 
+#include "engine/PictureOverlay.h"
+#include "engine/Placement.h"
+
 namespace orvelle {
 
-QString FontSizeOption(const StampOptions& options, int points) {
+QString FontSizeOption(const TextStamp& options, int points) {
     if (options.FontSizePercent <= 0)
         return QString::number(points);
     // The filter works out the size from each frame's own height.
     return QStringLiteral("h*%1/100").arg(options.FontSizePercent);
 }
 
-QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options,
+QString DrawTextFilter(const StampRunConstants& run, const TextStamp& options,
                        const QString& textOptions, const QString& frameRate,
                        const QString& escapedFontFile) {
     QString filter = QStringLiteral("drawtext=fontfile=") +
@@ -18,23 +21,48 @@ QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options
                      run.placement + QStringLiteral(":fontsize=") +
                      FontSizeOption(options, run.fontSize) + QStringLiteral(":fontcolor=0x") +
                      ColorToHex(options.FontColor);
-    if (options.BackgroundType == StampOptions::SolidBox)
+    if (options.BackgroundType == TextStamp::SolidBox)
         filter += QStringLiteral(":boxcolor=0x") + ColorToHex(options.BoxColor) +
                   QStringLiteral("@1:box=1");
     return filter;
 }
 
-QString StampFilter(const StampRunConstants& run, const StampOptions& options,
-                    const StampSpans& spans, const QString& frameRate) {
-    // yadif only touches frames marked interlaced, so progressive video passes unchanged.
-    QStringList filters = {QStringLiteral("yadif=deint=interlaced")};
+namespace {
+
+// One drawtext per span, each after a comma.
+QString textFilters(const StampRunConstants& run, const TextStamp& options, const StampSpans& spans,
+                    const QString& frameRate) {
+    QString filters;
     for (const StampSpan& span : spans) {
         QString textOptions = QStringLiteral("text=") + span.escapedText;
         if (!span.escapedEnable.isEmpty())
             textOptions += QStringLiteral(":enable=") + span.escapedEnable;
-        filters.append(DrawTextFilter(run, options, textOptions, frameRate, span.escapedFontFile));
+        filters += QLatin1Char(',') +
+                   DrawTextFilter(run, options, textOptions, frameRate, span.escapedFontFile);
     }
-    return filters.join(QLatin1Char(','));
+    return filters;
+}
+
+} // namespace
+
+QString StampFilter(const StampRunConstants& run, const TextStamp& options, const StampSpans& spans,
+                    const QString& frameRate, const DrawnStamps& further) {
+    // yadif only touches frames marked interlaced, so progressive video passes unchanged.
+    QString graph =
+        QStringLiteral("yadif=deint=interlaced") + textFilters(run, options, spans, frameRate);
+    int pictures = 0;
+    for (const DrawnStamp& drawn : further) {
+        if (drawn.stamp.kind == FurtherStamp::Picture) {
+            graph = WithPictureOverlay(graph, drawn.stamp.picture, drawn.pictureReader, ++pictures);
+            continue;
+        }
+        const TextStamp& text = drawn.stamp.text;
+        StampRunConstants own = run;
+        own.placement = PlacementText(text.Position, StampLineCount(text.StampText));
+        own.fontSize = text.FontSize;
+        graph += textFilters(own, text, drawn.spans, frameRate);
+    }
+    return graph;
 }
 
 bool NeedsFilterScript(const QString& filter) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FurtherStamps.h"
 #include "engine/StampOptions.h"
 #include "engine/StampSpan.h"
 #include "engine/StreamPlan.h"
@@ -20,13 +21,14 @@ struct StampRunConstants {
     int encoderThreads = 0;
 };
 
-// The drawtext font size: the points, or the share of the frame's height the options ask for.
-QString FontSizeOption(const StampOptions& options, int points);
+// The drawtext font size: the one place a stamp's size is decided, from the points, or the share of
+// the frame's height the options ask for.
+QString FontSizeOption(const TextStamp& options, int points);
 
 // One drawtext filter with the stamp's font, place and colours around `textOptions`, the
 // options that say what it writes ("text=..." with its escaped text, and when). A font file
 // given draws instead of the run's.
-QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options,
+QString DrawTextFilter(const StampRunConstants& run, const TextStamp& options,
                        const QString& textOptions, const QString& frameRate,
                        const QString& escapedFontFile = {});
 
@@ -49,9 +51,10 @@ struct StampTarget {
 // one argument of the command line holds at most 128 KiB on Linux.
 bool NeedsFilterScript(const QString& filter);
 
-// The filter chain for one file: one drawtext per span of the stamp.
-QString StampFilter(const StampRunConstants& run, const StampOptions& options,
-                    const StampSpans& spans, const QString& frameRate);
+// The filter graph for one file: one drawtext per span of the first stamp, then each further
+// stamp in order.
+QString StampFilter(const StampRunConstants& run, const TextStamp& options, const StampSpans& spans,
+                    const QString& frameRate, const DrawnStamps& further = {});
 
 // The encoder's argument list for one file.
 ProcessCommand BuildStampCommand(const StampRunConstants& run, const QString& source,

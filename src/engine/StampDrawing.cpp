@@ -24,7 +24,7 @@ StampDrawing textDrawing(const QString& text) {
     return {{{EscapeStampText(text), {}, {}}}, text, {}};
 }
 
-StampDrawing patternDrawing(const StampOptions& options, const QString& source,
+StampDrawing patternDrawing(const TextStamp& options, const QString& source,
                             const MediaFacts& media, const QLocale& locale) {
     const ParsedPattern pattern = parseStampPattern(options.StampText);
     if (!pattern.ok())
@@ -46,7 +46,7 @@ StampDrawing patternDrawing(const StampOptions& options, const QString& source,
     return clockDrawing(RunningClock(pieces, locale, *start, length));
 }
 
-StampDrawing drawingOf(const StampOptions& options, const QString& source, const MediaFacts& media,
+StampDrawing drawingOf(const TextStamp& options, const QString& source, const MediaFacts& media,
                        const QLocale& locale) {
     if (options.StampKind == kPatternKind)
         return patternDrawing(options, source, media, locale);
@@ -60,7 +60,7 @@ StampDrawing drawingOf(const StampOptions& options, const QString& source, const
 
 } // namespace
 
-StampDrawing StampDrawingFor(const StampOptions& options, const QString& source,
+StampDrawing StampDrawingFor(const TextStamp& options, const QString& source,
                              const MediaFacts& media, const QLocale& locale) {
     StampDrawing drawing = drawingOf(options, source, media, locale);
     drawing.font = FontForText(options.FontName, drawing.characters);
@@ -70,12 +70,12 @@ StampDrawing StampDrawingFor(const StampOptions& options, const QString& source,
     return drawing;
 }
 
-StampSpans StampSpansFor(const StampOptions& options, const QString& source,
-                         const MediaFacts& media, const QLocale& locale) {
+StampSpans StampSpansFor(const TextStamp& options, const QString& source, const MediaFacts& media,
+                         const QLocale& locale) {
     return StampDrawingFor(options, source, media, locale).spans;
 }
 
-QString StampPatternProblem(const StampOptions& options) {
+QString StampPatternProblem(const TextStamp& options) {
     if (options.StampKind != kPatternKind)
         return {};
     return parseStampPattern(options.StampText).problem;

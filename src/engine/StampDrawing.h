@@ -23,15 +23,15 @@ struct StampDrawing {
 // from the file; otherwise, and when a running kind's clock cannot be had, the stamp text as
 // it stands. The font is the chosen one, or one that has the characters it lacks. Throws a
 // `Failure` with the reason when a pattern cannot be drawn on this file.
-StampDrawing StampDrawingFor(const StampOptions& options, const QString& source,
+StampDrawing StampDrawingFor(const TextStamp& options, const QString& source,
                              const MediaFacts& media, const QLocale& locale = QLocale());
 
 // The spans of `StampDrawingFor`.
-StampSpans StampSpansFor(const StampOptions& options, const QString& source,
-                         const MediaFacts& media, const QLocale& locale = QLocale());
+StampSpans StampSpansFor(const TextStamp& options, const QString& source, const MediaFacts& media,
+                         const QLocale& locale = QLocale());
 
 // Why the options' pattern cannot be drawn on any file; empty when they hold no pattern or
 // a good one.
-QString StampPatternProblem(const StampOptions& options);
+QString StampPatternProblem(const TextStamp& options);
 
 } // namespace orvelle

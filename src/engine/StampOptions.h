@@ -2,19 +2,15 @@
 
 #include "engine/ColorValue.h"
 
+#include <QList>
 #include <QString>
 
 namespace orvelle {
 
-// Every choice of the window that a stamping run consults, as a plain value.
-struct StampOptions {
+// What one text stamp writes and how it looks.
+struct TextStamp {
     enum Background { Transparent = 1, SolidBox = 2 };
-    // How the stamped video is encoded: with the source's look at about its size, smaller at
-    // some loss, or visually lossless whatever the size.
-    enum VideoQuality { LikeSource = 0, Smaller = 1, Best = 2 };
 
-    bool SaveToFolder = true;
-    QString OutputFolder;
     QString Position = QStringLiteral("Lower-right");
     QString FontName = QStringLiteral("Arial");
     int FontSize = 24;
@@ -31,7 +27,38 @@ struct StampOptions {
     int BackgroundType = Transparent;
     ColorValue FontColor = 0x0000FF;
     ColorValue BoxColor = 0x000000;
+};
+
+// A picture file drawn over the video with its own transparency.
+struct PictureStamp {
+    QString File;
+    // The picture's height as hundredths of the video's height; a picture wider than the
+    // frame at that height is drawn smaller, so that all of it shows.
+    double SizePercent = 10;
+    int OpacityPercent = 100;
+    QString Position = QStringLiteral("Upper-right");
+};
+
+// A stamp drawn after the first one: a text or a picture.
+struct FurtherStamp {
+    enum Kind { Text, Picture };
+
+    Kind kind = Text;
+    TextStamp text;
+    PictureStamp picture;
+};
+
+// Every choice of the window that a stamping run consults, as a plain value. Its own text
+// stamp is the first one drawn; the further stamps follow it in order.
+struct StampOptions : TextStamp {
+    // How the stamped video is encoded: with the source's look at about its size, smaller at
+    // some loss, or visually lossless whatever the size.
+    enum VideoQuality { LikeSource = 0, Smaller = 1, Best = 2 };
+
+    bool SaveToFolder = true;
+    QString OutputFolder;
     int Quality = LikeSource;
+    QList<FurtherStamp> FurtherStamps;
 };
 
 } // namespace orvelle

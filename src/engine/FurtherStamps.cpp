@@ -1,0 +1,74 @@
+#include "engine/FurtherStamps.h"
+
+#include "engine/FilterEscaping.h"
+#include "engine/PictureFile.h"
+#include "engine/StampDrawing.h"
+#include "engine/StampTextResolver.h"
+#include "platform/Failure.h"
+#include "platform/FontLocator.h"
+
+namespace orvelle {
+
+namespace {
+
+DrawnStamp pictureDrawing(const FurtherStamp& stamp) {
+    if (const QString problem = PictureProblem(stamp.picture.File); !problem.isEmpty())
+        throw Failure(problem);
+    return {stamp, {}, PictureReaderOf(stamp.picture.File)};
+}
+
+} // namespace
+
+QList<FurtherStamp> ResolveFurtherTexts(QList<FurtherStamp> stamps,
+                                        const std::optional<QString>& subject,
+                                        ErrorReporter& reporter, const QDateTime& now,
+                                        const QLocale& locale) {
+    for (FurtherStamp& stamp : stamps) {
+        if (stamp.kind != FurtherStamp::Text)
+            continue;
+        TextStamp& text = stamp.text;
+        text.StampText = StampCombo(text.StampKind, text.ShowMilliseconds, text.StampText, false,
+                                    subject, reporter, now, locale, text.ClockCorrectionSeconds);
+    }
+    return stamps;
+}
+
+DrawnStamps DrawFurtherStamps(const QList<FurtherStamp>& resolved, const QString& source,
+                              const MediaFacts& media, const QLocale& locale) {
+    DrawnStamps drawn;
+    for (const FurtherStamp& stamp : resolved) {
+        if (stamp.kind == FurtherStamp::Picture)
+            drawn.append(pictureDrawing(stamp));
+        else
+            drawn.append({stamp, StampSpansFor(stamp.text, source, media, locale), {}});
+    }
+    return drawn;
+}
+
+DrawnStamps DrawFurtherStampsOnBlank(const QList<FurtherStamp>& resolved) {
+    DrawnStamps drawn;
+    for (const FurtherStamp& stamp : resolved) {
+        if (stamp.kind == FurtherStamp::Picture) {
+            drawn.append(pictureDrawing(stamp));
+            continue;
+        }
+        const QString& text = stamp.text.StampText;
+        const FontMatch font = FontForText(stamp.text.FontName, text);
+        drawn.append({stamp, {{EscapeStampText(text), {}, EscapeFontFile(font.file)}}, {}});
+    }
+    return drawn;
+}
+
+QString FurtherStampsProblem(const QList<FurtherStamp>& stamps) {
+    for (const FurtherStamp& stamp : stamps) {
+        if (stamp.kind == FurtherStamp::Picture) {
+            if (const QString problem = PictureProblem(stamp.picture.File); !problem.isEmpty())
+                return problem;
+        } else if (const QString problem = StampPatternProblem(stamp.text); !problem.isEmpty()) {
+            return QStringLiteral("the pattern cannot be drawn: ") + problem;
+        }
+    }
+    return {};
+}
+
+} // namespace orvelle

@@ -1,0 +1,46 @@
+#include "engine/PictureOverlay.h"
+
+#include "engine/FilterEscaping.h"
+#include "engine/Placement.h"
+
+#include <QFileInfo>
+
+namespace orvelle {
+
+namespace {
+
+// scale2ref's size for the picture: `percent` of the video's height tall, unless that is wider
+// than the video, then as wide as the video; the picture's own shape is kept. In scale2ref
+// main_w and main_h are the picture's size and iw and ih the video's.
+QString scaledSize(double percent) {
+    const QString factor =
+        QStringLiteral("min(ih*%1/100/main_h,iw/main_w)").arg(QString::number(percent));
+    return QStringLiteral("w=%1:h=%2")
+        .arg(escapeForFilterGraph(QStringLiteral("max(1,trunc(main_w*%1))").arg(factor)),
+             escapeForFilterGraph(QStringLiteral("max(1,trunc(main_h*%1))").arg(factor)));
+}
+
+} // namespace
+
+QString WithPictureOverlay(const QString& graph, const PictureStamp& picture, const QString& reader,
+                           int number) {
+    const QString n = QString::number(number);
+    const QString base = QStringLiteral("[stamped") + n + QLatin1Char(']');
+    const QString read = QStringLiteral("[picture") + n + QLatin1Char(']');
+    const QString scaled = QStringLiteral("[scaled") + n + QLatin1Char(']');
+    const QString video = QStringLiteral("[video") + n + QLatin1Char(']');
+    // An absolute path: the reader never takes the part before a colon for a protocol.
+    const QString file =
+        escapeForFilterGraph(escapeForOptionValue(QFileInfo(picture.File).absoluteFilePath()));
+    QString text = graph + base + QStringLiteral(";movie=filename=") + file +
+                   QStringLiteral(":f=") + reader + QStringLiteral(",format=rgba");
+    if (picture.OpacityPercent < 100)
+        text += QStringLiteral(",colorchannelmixer=aa=") +
+                QString::number(qBound(0, picture.OpacityPercent, 100) / 100.0);
+    text += read + QLatin1Char(';') + read + base + QStringLiteral("scale2ref=") +
+            scaledSize(picture.SizePercent) + scaled + video + QLatin1Char(';') + video + scaled +
+            QStringLiteral("overlay=format=auto") + PicturePlacementText(picture.Position);
+    return text;
+}
+
+} // namespace orvelle
