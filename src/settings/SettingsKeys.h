@@ -47,6 +47,34 @@ inline const QString WindowWidth = QStringLiteral("Window Width");
 inline const QString WindowHeight = QStringLiteral("Window Height");
 inline const QString WindowMaximized = QStringLiteral("Window Maximized");
 
+// The stamps after the first text stamp (which keeps the keys above), an array of entries
+// with the keys of `keys::stamp`.
+inline const QString FurtherStamps = QStringLiteral("Further Stamps");
+
+namespace stamp {
+// "text" or "picture".
+inline const QString Type = QStringLiteral("Type");
+inline const QString Position = QStringLiteral("Position");
+// A text stamp's kind by its name in the window's list, as under "Combo6".
+inline const QString Kind = QStringLiteral("Kind");
+inline const QString Text = QStringLiteral("Text");
+inline const QString FontName = QStringLiteral("FontName");
+inline const QString FontSize = QStringLiteral("FontSize");
+// The text's size as a share of the video's height; 0 or absent for a size in points.
+inline const QString SizePercent = QStringLiteral("Size Percent");
+inline const QString Color = QStringLiteral("Color");
+inline const QString Backcolor = QStringLiteral("Backcolor");
+inline const QString BackgroundType = QStringLiteral("Background Type");
+inline const QString Milliseconds = QStringLiteral("Milliseconds");
+inline const QString ClockCorrection = QStringLiteral("Clock Correction");
+// A picture stamp's file, its height as a share of the video's, its opacity in percent.
+inline const QString Picture = QStringLiteral("Picture");
+inline const QString Size = QStringLiteral("Size");
+inline const QString Opacity = QStringLiteral("Opacity");
+inline const QString TextType = QStringLiteral("text");
+inline const QString PictureType = QStringLiteral("picture");
+} // namespace stamp
+
 namespace defaults {
 inline const QString Position = QStringLiteral("Lower-right");
 inline const QString StampKind = QStringLiteral("Stamp your text on all images");

@@ -35,6 +35,42 @@ QString SettingsStore::ReadSetting(const QString& key, int defaultValue) const {
 
 void SettingsStore::WriteSetting(const QString& key, const QString& value) {
     m_settings->setValue(groupKey(key), value);
+    sync();
+}
+
+QList<SettingsStore::Entry> SettingsStore::ReadArray(const QString& name) const {
+    QList<Entry> entries;
+    m_settings->beginGroup(kGroup);
+    const int size = m_settings->beginReadArray(name);
+    for (int i = 0; i < size; ++i) {
+        m_settings->setArrayIndex(i);
+        Entry entry;
+        for (const QString& key : m_settings->childKeys())
+            entry.insert(key, m_settings->value(key).toString());
+        entries.append(entry);
+    }
+    m_settings->endArray();
+    m_settings->endGroup();
+    return entries;
+}
+
+void SettingsStore::WriteArray(const QString& name, const QList<Entry>& entries) {
+    m_settings->remove(groupKey(name));
+    if (!entries.isEmpty()) {
+        m_settings->beginGroup(kGroup);
+        m_settings->beginWriteArray(name, int(entries.size()));
+        for (int i = 0; i < entries.size(); ++i) {
+            m_settings->setArrayIndex(i);
+            for (auto value = entries[i].begin(); value != entries[i].end(); ++value)
+                m_settings->setValue(value.key(), value.value());
+        }
+        m_settings->endArray();
+        m_settings->endGroup();
+    }
+    sync();
+}
+
+void SettingsStore::sync() {
     m_settings->sync();
     if (m_settings->status() == QSettings::NoError || m_writeFailed)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -24,10 +26,20 @@ public:
     QString ReadSetting(const QString& key, int defaultValue) const;
     void WriteSetting(const QString& key, const QString& value);
 
+    // One entry of a settings array: its keys and their values.
+    using Entry = QMap<QString, QString>;
+    // The entries of the array `name` in the group, in order; none when it was never written.
+    QList<Entry> ReadArray(const QString& name) const;
+    // Replaces the array `name` with `entries`; no entries leave no trace of it in the file.
+    void WriteArray(const QString& name, const QList<Entry>& entries);
+
     // Called with the settings file's name the first time a write does not reach it.
     void setWriteFailureHandler(std::function<void(const QString& file)> handler);
 
 private:
+    // Writes what was set to the file, telling the first failure.
+    void sync();
+
     std::unique_ptr<QSettings> m_settings;
     std::function<void(const QString&)> m_onWriteFailure;
     bool m_writeFailed = false;
