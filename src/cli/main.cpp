@@ -7,6 +7,7 @@
 #include "platform/ProcessRunner.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoredChoices.h"
+#include "settings/StoredStamps.h"
 
 #include <QCoreApplication>
 
@@ -22,7 +23,10 @@ int main(int argc, char** argv) {
     StampOptions defaults;
     defaults.SaveToFolder = false;
     defaults.StampText = defaultOwnText(0);
-    defaults = storedStampOptions(SettingsStore(), defaults);
+    const SettingsStore settings;
+    defaults = storedStampOptions(settings, defaults);
+    const StoredStamps stored = storedFurtherStamps(settings);
+    defaults.FurtherStamps = stored.stamps;
     const CliOptions options = ParseCliArguments(app.arguments().mid(1), defaults);
     if (options.help) {
         std::fputs(cliUsageText().toLocal8Bit().constData(), stdout);
@@ -32,6 +36,12 @@ int main(int argc, char** argv) {
         std::puts("orvelle-cli " ORVELLE_VERSION);
         return 0;
     }
+    // Said once; the window's stamp with that picture is skipped until one is chosen again.
+    for (const QString& gone : stored.gonePictures)
+        std::fprintf(stderr,
+                     "orvelle-cli: the picture %s of a saved stamp is gone; that stamp "
+                     "is left out\n",
+                     gone.toLocal8Bit().constData());
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "orvelle-cli: %s\nTry 'orvelle-cli --help'.\n",
                      options.error.toLocal8Bit().constData());

@@ -11,11 +11,26 @@ namespace orvelle {
 
 namespace {
 
-DrawnStamp pictureDrawing(const FurtherStamp& stamp) {
+// A picture stamp whose file is not chosen (or is gone) draws nothing until one is.
+bool isUnchosenPicture(const FurtherStamp& stamp) {
+    return stamp.kind == FurtherStamp::Picture && stamp.picture.File.isEmpty();
+}
+
+DrawnStamp pictureDrawing(const FurtherStamp& stamp, const QString& videoFormat) {
     if (const QString problem = PictureProblem(stamp.picture.File); !problem.isEmpty())
         throw Failure(problem);
-    return {stamp, {}, PictureReaderOf(stamp.picture.File)};
+    return {stamp, {}, PictureReaderOf(stamp.picture.File), videoFormat};
 }
+
+QString pixelFormatOf(const MediaFacts& media) {
+    for (const StreamFacts& stream : media.streams)
+        if (stream.index == media.videoStream)
+            return stream.pixelFormat;
+    return {};
+}
+
+// The pixel format of the frame a preview without a video draws on.
+const QString kBlankFormat = QStringLiteral("yuv420p");
 
 } // namespace
 
@@ -37,10 +52,12 @@ DrawnStamps DrawFurtherStamps(const QList<FurtherStamp>& resolved, const QString
                               const MediaFacts& media, const QLocale& locale) {
     DrawnStamps drawn;
     for (const FurtherStamp& stamp : resolved) {
+        if (isUnchosenPicture(stamp))
+            continue;
         if (stamp.kind == FurtherStamp::Picture)
-            drawn.append(pictureDrawing(stamp));
+            drawn.append(pictureDrawing(stamp, pixelFormatOf(media)));
         else
-            drawn.append({stamp, StampSpansFor(stamp.text, source, media, locale), {}});
+            drawn.append({stamp, StampSpansFor(stamp.text, source, media, locale), {}, {}});
     }
     return drawn;
 }
@@ -48,19 +65,23 @@ DrawnStamps DrawFurtherStamps(const QList<FurtherStamp>& resolved, const QString
 DrawnStamps DrawFurtherStampsOnBlank(const QList<FurtherStamp>& resolved) {
     DrawnStamps drawn;
     for (const FurtherStamp& stamp : resolved) {
+        if (isUnchosenPicture(stamp))
+            continue;
         if (stamp.kind == FurtherStamp::Picture) {
-            drawn.append(pictureDrawing(stamp));
+            drawn.append(pictureDrawing(stamp, kBlankFormat));
             continue;
         }
         const QString& text = stamp.text.StampText;
         const FontMatch font = FontForText(stamp.text.FontName, text);
-        drawn.append({stamp, {{EscapeStampText(text), {}, EscapeFontFile(font.file)}}, {}});
+        drawn.append({stamp, {{EscapeStampText(text), {}, EscapeFontFile(font.file)}}, {}, {}});
     }
     return drawn;
 }
 
 QString FurtherStampsProblem(const QList<FurtherStamp>& stamps) {
     for (const FurtherStamp& stamp : stamps) {
+        if (isUnchosenPicture(stamp))
+            continue;
         if (stamp.kind == FurtherStamp::Picture) {
             if (const QString problem = PictureProblem(stamp.picture.File); !problem.isEmpty())
                 return problem;

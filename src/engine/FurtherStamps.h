@@ -15,12 +15,13 @@ namespace orvelle {
 
 class ErrorReporter;
 
-// A further stamp ready to draw on one file: a text stamp and its spans, or a picture and
-// the encoder's reader for it.
+// A further stamp ready to draw on one file: a text stamp and its spans, or a picture, the
+// encoder's reader for it and the video's pixel format, which the frames keep under it.
 struct DrawnStamp {
     FurtherStamp stamp;
     StampSpans spans;
     QString pictureReader;
+    QString videoFormat;
 };
 
 using DrawnStamps = QList<DrawnStamp>;
@@ -31,6 +32,8 @@ QList<FurtherStamp> ResolveFurtherTexts(QList<FurtherStamp> stamps,
                                         const std::optional<QString>& subject,
                                         ErrorReporter& reporter, const QDateTime& now,
                                         const QLocale& locale = QLocale());
+
+// A picture stamp without a file draws nothing, here and below.
 
 // What each of the resolved stamps draws on `source`, whose facts are `media`, as
 // `StampDrawingFor` has it for the first stamp. Throws a `Failure` with the reason when a

@@ -23,7 +23,7 @@ QString scaledSize(double percent) {
 } // namespace
 
 QString WithPictureOverlay(const QString& graph, const PictureStamp& picture, const QString& reader,
-                           int number) {
+                           const QString& videoFormat, int number) {
     const QString n = QString::number(number);
     const QString base = QStringLiteral("[stamped") + n + QLatin1Char(']');
     const QString read = QStringLiteral("[picture") + n + QLatin1Char(']');
@@ -40,6 +40,8 @@ QString WithPictureOverlay(const QString& graph, const PictureStamp& picture, co
     text += read + QLatin1Char(';') + read + base + QStringLiteral("scale2ref=") +
             scaledSize(picture.SizePercent) + scaled + video + QLatin1Char(';') + video + scaled +
             QStringLiteral("overlay=format=auto") + PicturePlacementText(picture.Position);
+    if (!videoFormat.isEmpty())
+        text += QStringLiteral(",format=") + videoFormat;
     return text;
 }
 

@@ -53,7 +53,8 @@ QString StampFilter(const StampRunConstants& run, const TextStamp& options, cons
     int pictures = 0;
     for (const DrawnStamp& drawn : further) {
         if (drawn.stamp.kind == FurtherStamp::Picture) {
-            graph = WithPictureOverlay(graph, drawn.stamp.picture, drawn.pictureReader, ++pictures);
+            graph = WithPictureOverlay(graph, drawn.stamp.picture, drawn.pictureReader,
+                                       drawn.videoFormat, ++pictures);
             continue;
         }
         const TextStamp& text = drawn.stamp.text;

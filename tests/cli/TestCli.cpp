@@ -38,6 +38,9 @@ private Q_SLOTS:
     void previewNeverWritesOntoAVideo();
     void oneEncoderStartPerFile();
     void parallelJobsMatchOneRun();
+    void severalStampsInOneCommand_data();
+    void severalStampsInOneCommand();
+    void savedStampsAreStampedWithoutAnd();
 
 private:
     struct Finished {
@@ -56,11 +59,23 @@ private:
 
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<QTemporaryDir> m_config;
+    // A logo with a clear half, kept apart from the folder each test checks.
+    QTemporaryDir m_pictures;
+    QString m_logo;
 };
 
 void TestCli::initTestCase() {
     qputenv("TZ", "Europe/Berlin");
     tzset();
+    m_logo = m_pictures.filePath(QStringLiteral("logo.png"));
+    QCOMPARE(orvelle::test::runEncoder(
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("color=c=green:s=80x40"), QStringLiteral("-vf"),
+                  QStringLiteral("format=rgba,geq=r=0:g=255:b=0:a='if(lt(X,W/2),255,0)'"),
+                  QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-update"),
+                  QStringLiteral("1"), m_logo}),
+             0);
 }
 
 void TestCli::init() {
@@ -138,6 +153,49 @@ void TestCli::wrongUsage_data() {
     QTest::newRow("quality by another name")
         << QStringList{QStringLiteral("--quality"), QStringLiteral("high"), QStringLiteral("a.mp4")}
         << "--quality";
+    QTest::newRow("--and with nothing after it")
+        << QStringList{QStringLiteral("--text"), QStringLiteral("A"), QStringLiteral("--and"),
+                       QStringLiteral("a.mp4")}
+        << "--and is followed by no stamp's options";
+    QTest::newRow("--and twice") << QStringList{QStringLiteral("--text"), QStringLiteral("A"),
+                                                QStringLiteral("--and"),  QStringLiteral("--and"),
+                                                QStringLiteral("--text"), QStringLiteral("B"),
+                                                QStringLiteral("a.mp4")}
+                                 << "--and follows --and";
+    QTest::newRow("picture that is gone")
+        << QStringList{QStringLiteral("--and"), QStringLiteral("--picture"),
+                       QStringLiteral("gone.png"), QStringLiteral("a.mp4")}
+        << "stamp 2: --picture: the picture gone.png does not exist";
+    QTest::newRow("picture that is no picture")
+        << QStringList{QStringLiteral("--and"), QStringLiteral("--picture"),
+                       QStringLiteral(ORVELLE_CLI_PROGRAM), QStringLiteral("a.mp4")}
+        << "is no PNG, JPEG or WebP picture";
+    QTest::newRow("font of a picture") << QStringList{QStringLiteral("--and"),
+                                                      QStringLiteral("--picture"),
+                                                      m_logo,
+                                                      QStringLiteral("--font"),
+                                                      QStringLiteral("DejaVu Sans"),
+                                                      QStringLiteral("a.mp4")}
+                                       << "stamp 2: --font does not fit a picture stamp";
+    QTest::newRow("opacity of a text")
+        << QStringList{QStringLiteral("--text"), QStringLiteral("A"),
+                       QStringLiteral("--and"),  QStringLiteral("--text"),
+                       QStringLiteral("B"),      QStringLiteral("--opacity"),
+                       QStringLiteral("50%"),    QStringLiteral("a.mp4")}
+        << "stamp 2: --opacity fits a picture stamp only";
+    QTest::newRow("picture size in points")
+        << QStringList{QStringLiteral("--picture"), m_logo, QStringLiteral("--size"),
+                       QStringLiteral("12"), QStringLiteral("a.mp4")}
+        << "--size of a picture takes a share";
+    QTest::newRow("opacity above all")
+        << QStringList{QStringLiteral("--picture"), m_logo, QStringLiteral("--opacity"),
+                       QStringLiteral("150%"), QStringLiteral("a.mp4")}
+        << "--opacity takes";
+    QTest::newRow("pattern of a later stamp")
+        << QStringList{QStringLiteral("--text"),   QStringLiteral("A"),    QStringLiteral("--and"),
+                       QStringLiteral("--kind"),   QStringLiteral("19"),   QStringLiteral("--text"),
+                       QStringLiteral("{camera}"), QStringLiteral("a.mp4")}
+        << "stamp 2: the pattern cannot be drawn: {camera} is no field";
     QTest::newRow("preview of two files")
         << QStringList{QStringLiteral("--preview"), QStringLiteral("p.png"),
                        QStringLiteral("a.mp4"), QStringLiteral("b.mp4")}
@@ -525,6 +583,13 @@ void TestCli::previewIsTheFirstFrameOfARun_data() {
         QStringLiteral("--kind"), QStringLiteral("17"), QStringLiteral("--milliseconds"),
         QStringLiteral("--position"), QStringLiteral("Center")};
     QTest::newRow("elapsed time") << QStringList{QStringLiteral("--kind"), QStringLiteral("18")};
+    QTest::newRow("three stamps, one a picture") << QStringList{
+        QStringLiteral("--kind"),     QStringLiteral("18"),         QStringLiteral("--and"),
+        QStringLiteral("--text"),     QStringLiteral("CAM 2"),      QStringLiteral("--position"),
+        QStringLiteral("Upper-left"), QStringLiteral("--box"),      QStringLiteral("203040"),
+        QStringLiteral("--and"),      QStringLiteral("--picture"),  m_logo,
+        QStringLiteral("--size"),     QStringLiteral("30%"),        QStringLiteral("--opacity"),
+        QStringLiteral("60%"),        QStringLiteral("--position"), QStringLiteral("Upper-left")};
 }
 
 void TestCli::previewNeverWritesOntoAVideo() {
@@ -649,4 +714,111 @@ void TestCli::parallelJobsMatchOneRun() {
 }
 
 QTEST_GUILESS_MAIN(TestCli)
+void TestCli::severalStampsInOneCommand_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("inOrder");
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("README's example")
+        << QStringList{QStringLiteral("--kind"),     QStringLiteral("17"),
+                       QStringLiteral("--position"), QStringLiteral("Lower-right"),
+                       QStringLiteral("--and"),      QStringLiteral("--kind"),
+                       QStringLiteral("0"),          QStringLiteral("--text"),
+                       QStringLiteral("CAM 2"),      QStringLiteral("--position"),
+                       QStringLiteral("Upper-left"), QStringLiteral("--and"),
+                       QStringLiteral("--picture"),  m_logo,
+                       QStringLiteral("--position"), QStringLiteral("Upper-right"),
+                       QStringLiteral("--size"),     QStringLiteral("12%")}
+        << QStringList{QStringLiteral("y=max(0\\,h-1*lh)"), QStringLiteral(":text=CAM\\\\ 2:"),
+                       QStringLiteral("movie=filename=") + m_logo,
+                       QStringLiteral("ih*12/100/main_h"),
+                       QStringLiteral("overlay=format=auto:x=W-w:y=0")}
+        << 2 << 1;
+    QTest::newRow("a further text starts with the first one's look")
+        << QStringList{QStringLiteral("--color"), QStringLiteral("00FF00"),
+                       QStringLiteral("--text"),  QStringLiteral("A"),
+                       QStringLiteral("--and"),   QStringLiteral("--text"),
+                       QStringLiteral("B"),       QStringLiteral("--position"),
+                       QStringLiteral("Center")}
+        << QStringList{QStringLiteral(":text=A:rate=25:x=max(0\\,w-tw):y=max(0\\,h-1*lh):"
+                                      "fontsize=24:fontcolor=0x00FF00"),
+                       QStringLiteral(":text=B:rate=25:x=max(0\\,(w-tw)/2):y=max(0\\,h/"
+                                      "2-2*lh/2):fontsize=24:fontcolor=0x00FF00")}
+        << 2 << 0;
+    QTest::newRow("--and first keeps the saved stamp")
+        << QStringList{QStringLiteral("--and"), QStringLiteral("--picture"), m_logo,
+                       QStringLiteral("--opacity"), QStringLiteral("50%")}
+        << QStringList{QStringLiteral(":text=Your\\\\ text\\\\ goes\\\\ here:"),
+                       QStringLiteral(",colorchannelmixer=aa=0.5[picture1]")}
+        << 1 << 1;
+    QTest::newRow("a picture alone")
+        << QStringList{QStringLiteral("--picture"), m_logo}
+        << QStringList{QStringLiteral(":text=:"), QStringLiteral("[picture1]")} << 1 << 1;
+}
+
+void TestCli::severalStampsInOneCommand() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, inOrder);
+    QFETCH(int, texts);
+    QFETCH(int, pictures);
+    clip(QStringLiteral("a.mp4"));
+    const Finished finished = runCli(QStringList{QStringLiteral("--dry-run")} + arguments +
+                                     QStringList{QStringLiteral("a.mp4")});
+    QCOMPARE(finished.code, 0);
+    // One command line: one encoder pass draws every stamp.
+    QCOMPARE(finished.out.count(QLatin1Char('\n')), 1);
+    qsizetype at = 0;
+    for (const QString& part : inOrder) {
+        const qsizetype found = finished.out.indexOf(part, at);
+        QVERIFY2(found >= 0, qPrintable(part + QStringLiteral(" in order in ") + finished.out));
+        at = found + part.size();
+    }
+    QCOMPARE(finished.out.count(QStringLiteral("drawtext=")), texts);
+    QCOMPARE(finished.out.count(QStringLiteral("movie=")), pictures);
+}
+
+void TestCli::savedStampsAreStampedWithoutAnd() {
+    // Today's keys for the first stamp, then a text and two pictures, one of them gone.
+    QDir(m_config->path()).mkdir(QStringLiteral("Kestrana"));
+    QFile ini(m_config->filePath(QStringLiteral("Kestrana/Kestrana.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(
+        QStringLiteral("[Orvelle]\nPosition=Center\nCombo6=Stamp your text on all images\n"
+                       "FontSize=30\n"
+                       "Further%20Stamps\\1\\Type=text\nFurther%20Stamps\\1\\Kind=Elapsed time\n"
+                       "Further%20Stamps\\1\\Position=Upper-left\n"
+                       "Further%20Stamps\\1\\Color=65280\nFurther%20Stamps\\1\\Milliseconds=1\n"
+                       "Further%20Stamps\\2\\Type=picture\nFurther%20Stamps\\2\\Picture=%1\n"
+                       "Further%20Stamps\\2\\Size=25\nFurther%20Stamps\\2\\Opacity=40\n"
+                       "Further%20Stamps\\2\\Position=Lower-left\n"
+                       "Further%20Stamps\\3\\Type=picture\n"
+                       "Further%20Stamps\\3\\Picture=/nowhere/gone.png\n"
+                       "Further%20Stamps\\size=3\n")
+            .arg(m_logo)
+            .toUtf8());
+    ini.close();
+    clip(QStringLiteral("a.mp4"));
+    Finished finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("a.mp4")});
+    QCOMPARE(finished.code, 0);
+    const QString& out = finished.out;
+    const qsizetype first = out.indexOf(QStringLiteral("x=max(0\\,(w-tw)/2)"));
+    const qsizetype clock = out.indexOf(QStringLiteral(",1000)"));
+    const qsizetype picture = out.indexOf(QStringLiteral("movie=filename=") + m_logo);
+    QVERIFY2(first >= 0 && clock > first && picture > clock, qPrintable(out));
+    QVERIFY(out.contains(QStringLiteral("fontsize=24:fontcolor=0x00FF00")));
+    QVERIFY(out.contains(QStringLiteral("aa=0.4[picture1]")));
+    QVERIFY(out.contains(QStringLiteral("overlay=format=auto:x=0:y=H-h")));
+    QCOMPARE(out.count(QStringLiteral("movie=")), 1);
+    QCOMPARE(finished.err.count(QStringLiteral("/nowhere/gone.png")), 1);
+    // Stamps given after --and take the saved further stamps' place.
+    finished = runCli({QStringLiteral("--dry-run"), QStringLiteral("--text"),
+                       QStringLiteral("First"), QStringLiteral("--and"), QStringLiteral("--text"),
+                       QStringLiteral("Second"), QStringLiteral("a.mp4")});
+    QCOMPARE(finished.code, 0);
+    QVERIFY2(finished.out.contains(QStringLiteral(":text=First:")) &&
+                 finished.out.contains(QStringLiteral(":text=Second:")) &&
+                 !finished.out.contains(QStringLiteral("movie=")),
+             qPrintable(finished.out));
+}
+
 #include "TestCli.moc"
