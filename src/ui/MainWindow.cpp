@@ -21,6 +21,7 @@
 #include "ui/preview/PreviewPanel.h"
 #include "ui/queue/QueuePanel.h"
 #include "ui/run/RunPanel.h"
+#include "ui/stamps/StampsPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,6 +113,8 @@ void MainWindow::makeParts() {
                                   [this] { return m_saving->showsMilliseconds(); }});
     m_look = std::make_unique<LookChoices>(m_settings, m_dialogs, m_reporter, m_applicationTitle,
                                            *m_stampText->textBox());
+    m_stamps = std::make_unique<StampsPanel>(m_settings, m_dialogs, m_applicationTitle,
+                                             [this] { return readOptions(); });
     m_preview = std::make_unique<PreviewPanel>(
         [this] { return readOptions(); }, [this] { return m_queue->subjectEntry(); },
         m_queue->videoList(), *m_queue->view()->selectionModel(), m_applicationTitle, *this);
@@ -140,6 +143,7 @@ void MainWindow::arrangeControls() {
     grid->addWidget(m_saving->saveFrame(), 4, 0);
     grid->addWidget(m_saving->qualityFrame(), 4, 1);
     grid->addWidget(m_saving->timeFrame(), 5, 0, 1, 2);
+    grid->addWidget(m_stamps->frame(), 6, 0, 1, 2);
     grid->setRowStretch(6, 1);
     auto* choicesArea = new QScrollArea;
     choicesArea->setObjectName(QStringLiteral("ChoicesArea"));
@@ -190,7 +194,8 @@ void MainWindow::arrangeControls() {
 
 void MainWindow::setTabOrder() {
     // Tab follows the window from top to bottom, choices first.
-    QList<QWidget*> order = m_stampText->tabOrder() + m_look->tabOrder() + m_saving->tabOrder();
+    QList<QWidget*> order =
+        m_stampText->tabOrder() + m_look->tabOrder() + m_saving->tabOrder() + m_stamps->tabOrder();
     order +=
         {m_preview->fullSizeButton(),     m_queue->addFilesButton(),    m_queue->addFolderButton(),
          m_queue->clearListButton(),      m_queue->loadSamplesButton(), m_queue->view(),
@@ -203,6 +208,7 @@ void MainWindow::wireParts() {
     // Every choice the stamp shows draws the preview again.
     connect(m_stampText.get(), &StampTextChoices::changed, m_preview.get(), &PreviewPanel::refresh);
     connect(m_look.get(), &LookChoices::changed, m_preview.get(), &PreviewPanel::refresh);
+    connect(m_stamps.get(), &StampsPanel::changed, m_preview.get(), &PreviewPanel::refresh);
     connect(m_saving.get(), &SavingChoices::changed, this, [this] {
         // The stamp text box shows a running clock's first frame, milliseconds and all.
         m_stampText->refreshRunningClock();
@@ -245,6 +251,7 @@ StampOptions MainWindow::readOptions() const {
     m_stampText->readInto(options);
     m_look->readInto(options);
     m_saving->readInto(options);
+    m_stamps->readInto(options);
     return options;
 }
 
@@ -256,6 +263,7 @@ void MainWindow::Form_Load() {
     m_look->restore(load);
     m_saving->restore(load);
     m_stampText->restore(load);
+    m_stamps->restore();
 }
 
 void MainWindow::loadLook(GuardedProcedure& load) {

@@ -14,6 +14,7 @@ namespace orvelle {
 class Dialogs;
 class GuardedProcedure;
 class LookChoices;
+class StampsPanel;
 class PreviewPanel;
 class QueuePanel;
 class RunPanel;
@@ -59,6 +60,7 @@ public:
     StampTextChoices& stampText() { return *m_stampText; }
     LookChoices& look() { return *m_look; }
     SavingChoices& saving() { return *m_saving; }
+    StampsPanel& stamps() { return *m_stamps; }
 
     // The choices as they stand, each part's share.
     StampOptions readOptions() const;
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<SavingChoices> m_saving;
     std::unique_ptr<StampTextChoices> m_stampText;
     std::unique_ptr<LookChoices> m_look;
+    std::unique_ptr<StampsPanel> m_stamps;
     std::unique_ptr<PreviewPanel> m_preview;
     std::unique_ptr<RunPanel> m_run;
 };

@@ -142,12 +142,32 @@ void TestKeyboard::tabReachesEveryControlInOrder() {
     };
     QStringList expected;
     // The share of the height is no stop while the size is in points.
-    for (const char* name :
-         {"Text5",          "Combo6",      "PushButton11", "PushButton6", "SizePoints",
-          "PushButton10",   "Option2",     "PushButton5",  "Combo2",      "Option9",
-          "Text1",          "PushButton4", "QualityBox",   "Check1",      "ClockCorrection",
-          "FullSizeButton", "PushButton1", "PushButton3",  "PushButton7", "PushButton8",
-          "ListView1",      "FilesAtOnce", "PushButton2"})
+    for (const char* name : {"Text5",
+                             "Combo6",
+                             "PushButton11",
+                             "PushButton6",
+                             "SizePoints",
+                             "PushButton10",
+                             "Option2",
+                             "PushButton5",
+                             "Combo2",
+                             "Option9",
+                             "Text1",
+                             "PushButton4",
+                             "QualityBox",
+                             "Check1",
+                             "ClockCorrection",
+                             "StampList",
+                             "AddTextStampButton",
+                             "AddPictureButton",
+                             "FullSizeButton",
+                             "PushButton1",
+                             "PushButton3",
+                             "PushButton7",
+                             "PushButton8",
+                             "ListView1",
+                             "FilesAtOnce",
+                             "PushButton2"})
         expected.append(stop(QLatin1String(name)));
     control<QPlainTextEdit>("Text5")->setFocus();
     QStringList visited;
@@ -304,7 +324,9 @@ void TestKeyboard::focusIsVisible() {
     m_window->setAttribute(Qt::WA_KeyboardFocusChange);
     auto* elsewhere = control<QPushButton>("PushButton7");
     for (QWidget* widget : controlsOf(*m_window)) {
-        if (!(widget->focusPolicy() & Qt::TabFocus) || widget == elsewhere)
+        // A control that is off (a further stamp's choice while none is selected) takes no
+        // focus.
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() || widget == elsewhere)
             continue;
         elsewhere->setFocus();
         const QImage without = widget->grab().toImage();

@@ -6,6 +6,7 @@
 #include "ui/ColorSwatch.h"
 #include "ui/HelpText.h"
 #include "ui/StampPreview.h"
+#include "ui/stamps/StampsPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void patternProblemIsMarkedAndRefused();
     void applicationTitle_data();
     void applicationTitle();
+    void furtherStampsSurviveRestart();
 };
 
 void TestMainWindowSettings::emptyStoreOpensWithDefaults() {
@@ -625,4 +627,58 @@ void TestMainWindowSettings::applicationTitle() {
 }
 
 QTEST_MAIN(TestMainWindowSettings)
+void TestMainWindowSettings::furtherStampsSurviveRestart() {
+    QTemporaryDir pictures;
+    const QString logo = pictures.filePath(QStringLiteral("logo.png"));
+    {
+        QFile file(logo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\n");
+    }
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    // A store of today: one stamp, and no trace of further ones once they are all removed.
+    QCOMPARE(window.stamps().rowCount(), 1);
+    f.control<QPushButton>("AddTextStampButton")->click();
+    f.control<QPushButton>("RemoveStampButton")->click();
+    {
+        QFile ini(f.settingsFile());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(!ini.readAll().contains("Further"));
+    }
+
+    f.control<QPushButton>("AddTextStampButton")->click();
+    window.stamps().textBox()->setText(QStringLiteral("CAM 2"));
+    Q_EMIT window.stamps().textBox()->textEdited(QStringLiteral("CAM 2"));
+    f.control<QComboBox>("FurtherStampPosition")->setCurrentText(QStringLiteral("Upper-left"));
+    f.dialogs.nextFiles = {logo};
+    f.control<QPushButton>("AddPictureButton")->click();
+    window.stamps().sizeBox()->setValue(12);
+    window.stamps().opacityBox()->setValue(70);
+    const QList<FurtherStamp> saved = window.readOptions().FurtherStamps;
+
+    MainWindow& again = f.reopen();
+    const QList<FurtherStamp> restored = again.readOptions().FurtherStamps;
+    QCOMPARE(restored.size(), 2);
+    QCOMPARE(restored[0].kind, FurtherStamp::Text);
+    QCOMPARE(restored[0].text.StampText, QStringLiteral("CAM 2"));
+    QCOMPARE(restored[0].text.Position, QStringLiteral("Upper-left"));
+    QCOMPARE(restored[0].text.FontName, saved[0].text.FontName);
+    QCOMPARE(restored[1].picture.File, logo);
+    QCOMPARE(restored[1].picture.SizePercent, 12.0);
+    QCOMPARE(restored[1].picture.OpacityPercent, 70);
+    QCOMPARE(again.stamps().rowCount(), 3);
+    QVERIFY(f.dialogs.texts().isEmpty());
+    // The first stamp keeps today's keys; a further stamp's place is its own.
+    QCOMPARE(f.setting(keys::Position), QStringLiteral("Lower-right"));
+
+    // A picture gone at start is said once, and its stamp draws nothing until one is chosen.
+    QVERIFY(QFile::remove(logo));
+    MainWindow& gone = f.reopen();
+    QCOMPARE(f.dialogs.texts().size(), 1);
+    QVERIFY(f.dialogs.texts().first().contains(logo));
+    QCOMPARE(gone.readOptions().FurtherStamps.size(), 2);
+    QVERIFY(gone.readOptions().FurtherStamps[1].picture.File.isEmpty());
+}
+
 #include "TestMainWindowSettings.moc"

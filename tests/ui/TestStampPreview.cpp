@@ -8,16 +8,19 @@
 #include "ui/ColorSwatch.h"
 #include "ui/FullSizePreview.h"
 #include "ui/StampPreview.h"
+#include "ui/stamps/StampsPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +72,7 @@ private Q_SLOTS:
     void listChangesBesideTheVideoDrawNothing();
     void millisecondsShowInTheStampTextBox();
     void fullSizeShowsTheVideosOwnPixels();
+    void stampListEditsThePreviewFollows();
 
 private:
     QTemporaryDir m_dir;
@@ -375,6 +379,71 @@ void TestStampPreview::fullSizeShowsTheVideosOwnPixels() {
     QTest::mouseDClick(preview, Qt::LeftButton);
     QTRY_VERIFY(full->isVisible());
     QCOMPARE(window.queue().videoList().count(), 1);
+}
+
+void TestStampPreview::stampListEditsThePreviewFollows() {
+    const QString logo = m_dir.filePath(QStringLiteral("logo.png"));
+    QCOMPARE(test::runEncoder({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("color=c=yellow:s=64x32"),
+                               QStringLiteral("-frames:v"), QStringLiteral("1"),
+                               QStringLiteral("-update"), QStringLiteral("1"), logo}),
+             0);
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    auto* preview = window.findChild<StampPreview*>(QStringLiteral("StampPreview"));
+    window.queue().videoList().AddEntries({m_clip});
+    StampsPanel& stamps = window.stamps();
+    const auto showsTheChoices = [&] {
+        const QImage expected = expectedPicture(window.readOptions(), m_clip, m_dir.path());
+        return !expected.isNull() && rgb(preview->picture()) == expected;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(showsTheChoices(), 20000);
+    const auto followed = [&](const std::function<void()>& change, const char* what) {
+        const QImage before = preview->picture();
+        change();
+        QTRY_VERIFY2_WITH_TIMEOUT(preview->picture() != before && showsTheChoices(), what, 20000);
+    };
+    QCOMPARE(stamps.rowCount(), 1);
+    QVERIFY(!stamps.textBox()->isEnabled());
+
+    followed([&] { f.control<QPushButton>("AddTextStampButton")->click(); }, "text added");
+    QCOMPARE(stamps.rowCount(), 2);
+    QCOMPARE(stamps.selectedRow(), 1);
+    QVERIFY(stamps.textBox()->isEnabled());
+    followed(
+        [&] {
+            stamps.textBox()->selectAll();
+            QTest::keyClicks(stamps.textBox(), QStringLiteral("CAM 2"));
+        },
+        "text typed");
+    QCOMPARE(window.readOptions().FurtherStamps.first().text.StampText, QStringLiteral("CAM 2"));
+
+    f.dialogs.nextFiles = {logo};
+    followed([&] { f.control<QPushButton>("AddPictureButton")->click(); }, "picture added");
+    QCOMPARE(stamps.rowCount(), 3);
+    QVERIFY(stamps.opacityBox()->isEnabled());
+    QVERIFY(!stamps.textBox()->isEnabled());
+    followed([&] { stamps.opacityBox()->setValue(40); }, "opacity changed");
+    followed([&] { stamps.sizeBox()->setValue(50); }, "size changed");
+
+    // The first text stamp's row: the choices beside edit it, and it stays first.
+    stamps.select(0);
+    QVERIFY(!f.control<QPushButton>("RemoveStampButton")->isEnabled());
+    QVERIFY(!stamps.opacityBox()->isEnabled());
+
+    stamps.select(1);
+    followed([&] { f.control<QPushButton>("RemoveStampButton")->click(); }, "text removed");
+    QCOMPARE(window.readOptions().FurtherStamps.size(), 1);
+    QCOMPARE(window.readOptions().FurtherStamps.first().kind, FurtherStamp::Picture);
+    followed([&] { f.control<QPushButton>("UndoStampButton")->click(); }, "removal undone");
+    const QList<FurtherStamp> back = window.readOptions().FurtherStamps;
+    QCOMPARE(back.size(), 2);
+    QCOMPARE(back[0].text.StampText, QStringLiteral("CAM 2"));
+    QCOMPARE(back[1].picture.OpacityPercent, 40);
+    followed([&] { f.control<QPushButton>("StampDownButton")->click(); }, "text moved down");
+    QCOMPARE(window.readOptions().FurtherStamps.last().kind, FurtherStamp::Text);
+    QCOMPARE(stamps.selectedRow(), 2);
 }
 
 QTEST_MAIN(TestStampPreview)
