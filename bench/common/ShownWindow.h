@@ -8,12 +8,18 @@
 #include <QTest>
 
 // The window's own dialogs, but a question between two answers takes the first (as "Clear
-// List" of a long list asks) rather than wait for a person.
+// List" of a long list asks) and choosing files answers `nextFiles`, rather than wait for a
+// person.
 class BenchDialogs : public orvelle::QtDialogs {
 public:
     bool askBetween(const QString&, const QString&, const QString&, const QString&) override {
         return true;
     }
+    QStringList openFiles(const QString&, const QString&, const QString&) override {
+        return nextFiles;
+    }
+
+    QStringList nextFiles;
 };
 
 // The real main window, its settings in a temporary folder, shown and exposed.

@@ -1,16 +1,21 @@
 // Time from a change of a choice in the window to the new preview shown, on a 1920x1080
 // video: a key typed into the stamp text, and a change of the stamp kind to a running clock
-// and back. Runs offscreen; the settings go to a temporary folder.
+// and back; then, with a further text stamp and a picture (PICTURE) added, a key typed into
+// the first stamp's text and a change of the picture's opacity. Runs offscreen; the settings
+// go to a temporary folder.
 #include "ShownWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/StampPreview.h"
 #include "ui/queue/QueuePanel.h"
+#include "ui/stamps/StampsPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include <algorithm>
@@ -44,7 +49,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: preview_bench VIDEO [ROUNDS]\n");
+        std::fprintf(stderr, "usage: preview_bench VIDEO [ROUNDS] [PICTURE]\n");
         return 2;
     }
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
@@ -72,5 +77,24 @@ int main(int argc, char** argv) {
                 "(target under 500 ms):\n  a key typed into the stamp text: %lld ms\n"
                 "  stamp kind changed (own text / running date and time): %lld ms\n",
                 rounds, static_cast<long long>(typing), static_cast<long long>(kind));
-    return typing < 0 || kind < 0 ? 1 : 0;
+    if (argc < 4)
+        return typing < 0 || kind < 0 ? 1 : 0;
+
+    orvelle::StampsPanel& stamps = window.stamps();
+    stamps.addTextStamp();
+    fixture.dialogs.nextFiles = {QString::fromLocal8Bit(argv[3])};
+    stamps.addPicture();
+    kinds->setCurrentIndex(0);
+    text->setFocus();
+    const qint64 typingWithStamps =
+        medianMs(*preview, rounds, [text](int) { QTest::keyClick(text, Qt::Key_A); });
+    const qint64 opacity = medianMs(
+        *preview, rounds, [&stamps](int i) { stamps.opacityBox()->setValue(i % 2 ? 100 : 60); });
+    const double limit = typing * 1.2;
+    std::printf("with a further text stamp and a picture (target within %lld ms, the first "
+                "figure + 20 %%):\n  a key typed into the first stamp's text: %lld ms\n"
+                "  the picture's opacity changed: %lld ms\n",
+                static_cast<long long>(limit), static_cast<long long>(typingWithStamps),
+                static_cast<long long>(opacity));
+    return typing < 0 || kind < 0 || typingWithStamps < 0 || opacity < 0 ? 1 : 0;
 }

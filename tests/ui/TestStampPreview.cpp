@@ -444,6 +444,10 @@ void TestStampPreview::stampListEditsThePreviewFollows() {
     followed([&] { f.control<QPushButton>("StampDownButton")->click(); }, "text moved down");
     QCOMPARE(window.readOptions().FurtherStamps.last().kind, FurtherStamp::Text);
     QCOMPARE(stamps.selectedRow(), 2);
+    // A further text stamp of a running kind: its clock runs beside the first stamp's text.
+    followed([&] { stamps.kindBox()->setCurrentIndex(18); }, "kind changed");
+    QCOMPARE(window.readOptions().FurtherStamps.last().text.StampKind, 18);
+    QVERIFY(!stamps.textBox()->isEnabled());
 }
 
 QTEST_MAIN(TestStampPreview)

@@ -1,6 +1,7 @@
 #include "ui/stamps/StampsPanel.h"
 
 #include "engine/Placement.h"
+#include "engine/StampTextResolver.h"
 #include "settings/StoredStamps.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -56,9 +57,14 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
     m_undoButton = button("UndoStampButton", QStringLiteral("Undo"));
 
     m_textBox = named<QLineEdit>("FurtherStampText");
+    m_kindBox = named<QComboBox>("FurtherStampKind");
+    m_kindBox->addItems(stampKindNames());
+    // The kinds' long names would widen the window; the list opens as wide as they need.
+    m_kindBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_kindBox->setMinimumContentsLength(10);
     auto* textRow = new QHBoxLayout;
     textRow->setContentsMargins(0, 0, 0, 0);
-    textRow->addWidget(new QLabel(QStringLiteral("Text:")));
+    textRow->addWidget(m_kindBox);
     textRow->addWidget(m_textBox, 1);
     m_textChoices = new QWidget;
     m_textChoices->setLayout(textRow);
@@ -89,12 +95,12 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
     grid->addWidget(m_undoButton, 1, 2);
     grid->addWidget(m_upButton, 2, 1);
     grid->addWidget(m_downButton, 2, 2);
-    grid->addWidget(m_textChoices, 3, 0);
+    grid->addWidget(m_textChoices, 3, 0, 1, 3);
+    grid->addWidget(m_pictureChoices, 4, 0, 1, 3);
     auto* place = new QHBoxLayout;
     place->addWidget(new QLabel(QStringLiteral("Place:")));
     place->addWidget(m_positionBox, 1);
-    grid->addLayout(place, 3, 1, 1, 2);
-    grid->addWidget(m_pictureChoices, 4, 0, 1, 3);
+    grid->addLayout(place, 5, 0, 1, 3);
     m_frame = orvelle::frame("StampsFrame", QStringLiteral("Stamps"), grid);
     describe({{m_list, "Stamps", "The stamps drawn on every video, in order"},
               {m_addTextButton, "Add text stamp", "Adds a text stamp with the look of the first"},
@@ -103,7 +109,8 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
               {m_upButton, "Move stamp up", "Draws the stamp earlier, under the ones after it"},
               {m_downButton, "Move stamp down", "Draws the stamp later, over the ones before it"},
               {m_undoButton, "Undo stamp change", "Takes back the last change of the list"},
-              {m_textBox, "Stamp's text", "What the selected text stamp writes"},
+              {m_kindBox, "Stamp's kind", "What the selected text stamp shows"},
+              {m_textBox, "Stamp's text", "The selected stamp's own text or pattern"},
               {m_pictureButton, "Choose picture", "Chooses the selected stamp's picture file"},
               {m_sizeBox, "Picture height", "The picture's height as a share of the video's"},
               {m_opacityBox, "Picture opacity", "How opaque the picture is drawn"},
@@ -118,6 +125,7 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
     connect(m_undoButton, &QPushButton::clicked, this, &StampsPanel::undo);
     connect(m_pictureButton, &QPushButton::clicked, this, &StampsPanel::choosePicture);
     connect(m_textBox, &QLineEdit::textEdited, this, &StampsPanel::storeSelected);
+    connect(m_kindBox, &QComboBox::currentIndexChanged, this, &StampsPanel::storeSelected);
     connect(m_sizeBox, &QSpinBox::valueChanged, this, &StampsPanel::storeSelected);
     connect(m_opacityBox, &QSpinBox::valueChanged, this, &StampsPanel::storeSelected);
     connect(m_positionBox, &QComboBox::currentTextChanged, this, &StampsPanel::storeSelected);
@@ -127,9 +135,9 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
 StampsPanel::~StampsPanel() = default;
 
 QList<QWidget*> StampsPanel::tabOrder() const {
-    return {m_list,          m_addTextButton, m_addPictureButton, m_removeButton,
-            m_upButton,      m_downButton,    m_undoButton,       m_textBox,
-            m_pictureButton, m_sizeBox,       m_opacityBox,       m_positionBox};
+    return {m_list,       m_addTextButton, m_addPictureButton, m_removeButton, m_upButton,
+            m_downButton, m_undoButton,    m_kindBox,          m_textBox,      m_pictureButton,
+            m_sizeBox,    m_opacityBox,    m_positionBox};
 }
 
 void StampsPanel::restore() {
@@ -227,7 +235,11 @@ QString StampsPanel::rowText(int row) const {
             .arg(row + 1)
             .arg(stamp.picture.File.isEmpty() ? QStringLiteral("(none chosen)")
                                               : QFileInfo(stamp.picture.File).fileName());
-    return QStringLiteral("%1. Text: %2").arg(row + 1).arg(stamp.text.StampText);
+    const TextStamp& text = stamp.text;
+    return QStringLiteral("%1. Text: %2")
+        .arg(row + 1)
+        .arg(isOwnTextKind(text.StampKind) ? text.StampText
+                                           : stampKindNames().value(text.StampKind));
 }
 
 void StampsPanel::showList(int selected) {
@@ -256,7 +268,9 @@ void StampsPanel::showSelected() {
     const FurtherStamp& stamp = m_stamps[row - 1];
     const bool wasShowing = m_showing;
     m_showing = true;
+    m_kindBox->setCurrentIndex(stamp.text.StampKind);
     m_textBox->setText(stamp.text.StampText);
+    m_textBox->setEnabled(isOwnTextKind(stamp.text.StampKind));
     m_sizeBox->setValue(qRound(stamp.picture.SizePercent));
     m_opacityBox->setValue(stamp.picture.OpacityPercent);
     m_positionBox->setCurrentText(picture ? stamp.picture.Position : stamp.text.Position);
@@ -273,7 +287,17 @@ void StampsPanel::storeSelected() {
         stamp.picture.OpacityPercent = m_opacityBox->value();
         stamp.picture.Position = m_positionBox->currentText();
     } else {
-        stamp.text.StampText = m_textBox->text();
+        if (stamp.text.StampKind != m_kindBox->currentIndex()) {
+            // Another kind starts from its own text, as the first stamp's kind list does.
+            stamp.text.StampKind = m_kindBox->currentIndex();
+            stamp.text.StampText = defaultOwnText(stamp.text.StampKind);
+            m_showing = true;
+            m_textBox->setText(stamp.text.StampText);
+            m_showing = false;
+            m_textBox->setEnabled(isOwnTextKind(stamp.text.StampKind));
+        } else {
+            stamp.text.StampText = m_textBox->text();
+        }
         stamp.text.Position = m_positionBox->currentText();
     }
     storeFurtherStamps(m_settings, m_stamps);

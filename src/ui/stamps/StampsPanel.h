@@ -51,6 +51,7 @@ public:
     int rowCount() const;
     // Test seams: the choices of a further stamp.
     QLineEdit* textBox() const { return m_textBox; }
+    QComboBox* kindBox() const { return m_kindBox; }
     QSpinBox* sizeBox() const { return m_sizeBox; }
     QSpinBox* opacityBox() const { return m_opacityBox; }
 
@@ -87,6 +88,7 @@ private:
     QPushButton* m_downButton = nullptr;
     QPushButton* m_undoButton = nullptr;
     QWidget* m_textChoices = nullptr;
+    QComboBox* m_kindBox = nullptr;
     QLineEdit* m_textBox = nullptr;
     QWidget* m_pictureChoices = nullptr;
     QPushButton* m_pictureButton = nullptr;

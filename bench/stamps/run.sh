@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# What each further stamp costs: a 1920x1080 clip of noisy camera-like footage is stamped at
+# like-source quality with the first stamp alone (a running date and time), then with one and
+# two further text stamps, and with a picture (a logo with transparency at 12 % of the height).
+# Each set is timed ROUNDS times; the medians are compared with the first stamp alone.
+# Usage: bench/stamps/run.sh [SECONDS] [ROUNDS]      (default 6 s, 3 rounds)
+# Targets: each further text stamp and a picture stamp cost at most 10 % of the encode time.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash scripts/setup.sh >/dev/null
+seconds=${1:-6}
+rounds=${2:-3}
+cli=$PWD/build/src/orvelle-cli
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
+ffmpeg -v error -nostdin -f lavfi -i "testsrc2=size=1920x1080:rate=25,noise=alls=12:allf=t+u" \
+    -t "$seconds" -pix_fmt yuv420p -c:v libx264 -preset veryfast -b:v 12M -maxrate 12M \
+    -bufsize 24M "$work/camera.mp4"
+ffmpeg -v error -nostdin -f lavfi -i "color=c=green:s=400x200,format=rgba" \
+    -vf "geq=r=0:g=200:b=40:a='if(lt(X,W/2),255,90)'" -frames:v 1 -update 1 "$work/logo.png"
+first=(--kind 17 --position Lower-right --quality like-source --out "$work/out")
+mkdir -p "$work/out"
+python3 - "$cli" "$work" "$rounds" "${first[@]}" <<'PY'
+import statistics, subprocess, sys, time
+cli, work, rounds, first = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
+text = ["--and", "--kind", "0", "--text", "CAM 2", "--position", "Upper-left"]
+name = ["--and", "--kind", "4", "--position", "Center-top"]
+logo = ["--and", "--picture", work + "/logo.png", "--size", "12%", "--position", "Upper-right"]
+sets = [("first stamp alone", []), ("+ one text stamp", text),
+        ("+ two text stamps", text + name), ("+ one picture stamp", logo)]
+def run(extra):
+    times = []
+    for _ in range(rounds):
+        start = time.monotonic()
+        subprocess.run([cli] + first + extra + [work + "/camera.mp4"], check=True,
+                       stderr=subprocess.DEVNULL)
+        times.append(time.monotonic() - start)
+    return statistics.median(times)
+base = run([])
+print(f"1920x1080, like-source, median of {rounds} runs")
+print(f"  {sets[0][0]:<22} {base:6.2f} s")
+for label, extra in sets[1:]:
+    t = run(extra)
+    stamps = 2 if label.startswith("+ two") else 1
+    per = (t - base) / base * 100 / stamps
+    print(f"  {label:<22} {t:6.2f} s  {per:+5.1f} % per stamp (target <= 10 %)")
+PY
