@@ -4,6 +4,7 @@
 #include "engine/Placement.h"
 
 #include <QFileInfo>
+#include <QMap>
 
 namespace orvelle {
 
@@ -18,6 +19,28 @@ QString scaledSize(double percent) {
     return QStringLiteral("w=%1:h=%2")
         .arg(escapeForFilterGraph(QStringLiteral("max(1,trunc(main_w*%1))").arg(factor)),
              escapeForFilterGraph(QStringLiteral("max(1,trunc(main_h*%1))").arg(factor)));
+}
+
+// The overlay's own mode for frames of `videoFormat`, so that it blends in the video's format;
+// "auto" hands its frames to the filter in RGB and back, which costs more than the rest of
+// the graph, so it is left to formats no mode takes.
+QString overlayMode(const QString& videoFormat) {
+    static const QMap<QString, QString> modes = {
+        {QStringLiteral("yuv420p"), QStringLiteral("yuv420")},
+        {QStringLiteral("yuvj420p"), QStringLiteral("yuv420")},
+        {QStringLiteral("yuv420p10le"), QStringLiteral("yuv420p10")},
+        {QStringLiteral("yuv422p"), QStringLiteral("yuv422")},
+        {QStringLiteral("yuvj422p"), QStringLiteral("yuv422")},
+        {QStringLiteral("yuv422p10le"), QStringLiteral("yuv422p10")},
+        {QStringLiteral("yuv444p"), QStringLiteral("yuv444")},
+        {QStringLiteral("yuvj444p"), QStringLiteral("yuv444")},
+        {QStringLiteral("gbrp"), QStringLiteral("gbrp")},
+        {QStringLiteral("rgb24"), QStringLiteral("rgb")},
+        {QStringLiteral("bgr24"), QStringLiteral("rgb")},
+        {QStringLiteral("rgba"), QStringLiteral("rgb")},
+        {QStringLiteral("bgra"), QStringLiteral("rgb")},
+    };
+    return modes.value(videoFormat, QStringLiteral("auto"));
 }
 
 } // namespace
@@ -39,7 +62,8 @@ QString WithPictureOverlay(const QString& graph, const PictureStamp& picture, co
                 QString::number(qBound(0, picture.OpacityPercent, 100) / 100.0);
     text += read + QLatin1Char(';') + read + base + QStringLiteral("scale2ref=") +
             scaledSize(picture.SizePercent) + scaled + video + QLatin1Char(';') + video + scaled +
-            QStringLiteral("overlay=format=auto") + PicturePlacementText(picture.Position);
+            QStringLiteral("overlay=format=") + overlayMode(videoFormat) +
+            PicturePlacementText(picture.Position);
     if (!videoFormat.isEmpty())
         text += QStringLiteral(",format=") + videoFormat;
     return text;

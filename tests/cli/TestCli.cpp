@@ -732,7 +732,7 @@ void TestCli::severalStampsInOneCommand_data() {
         << QStringList{QStringLiteral("y=max(0\\,h-1*lh)"), QStringLiteral(":text=CAM\\\\ 2:"),
                        QStringLiteral("movie=filename=") + m_logo,
                        QStringLiteral("ih*12/100/main_h"),
-                       QStringLiteral("overlay=format=auto:x=W-w:y=0")}
+                       QStringLiteral("overlay=format=yuv420:x=W-w:y=0")}
         << 2 << 1;
     QTest::newRow("a further text starts with the first one's look")
         << QStringList{QStringLiteral("--color"), QStringLiteral("00FF00"),
@@ -807,7 +807,7 @@ void TestCli::savedStampsAreStampedWithoutAnd() {
     QVERIFY2(first >= 0 && clock > first && picture > clock, qPrintable(out));
     QVERIFY(out.contains(QStringLiteral("fontsize=24:fontcolor=0x00FF00")));
     QVERIFY(out.contains(QStringLiteral("aa=0.4[picture1]")));
-    QVERIFY(out.contains(QStringLiteral("overlay=format=auto:x=0:y=H-h")));
+    QVERIFY(out.contains(QStringLiteral("overlay=format=yuv420:x=0:y=H-h")));
     QCOMPARE(out.count(QStringLiteral("movie=")), 1);
     QCOMPARE(finished.err.count(QStringLiteral("/nowhere/gone.png")), 1);
     // Stamps given after --and take the saved further stamps' place.
