@@ -10,6 +10,8 @@
 #include "platform/MediaInspector.h"
 #include "support/EncoderFixtures.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,16 +54,20 @@ FurtherStamp picture(const QString& file, const QString& position, double size, 
     return stamp;
 }
 
-// Frame `frame` of `clip` with every stamp of `options` drawn as a run draws them, as RGB24.
-QByteArray stampedFrame(const QString& clip, const StampOptions& options, int frame) {
+// The filter graph a run draws every stamp of `options` on `clip` with.
+QString filterFor(const QString& clip, const StampOptions& options) {
     const StampRunConstants run{test::encoderPath(),
                                 PlacementText(options.Position, StampLineCount(options.StampText)),
                                 EscapeFontFile(FontFileFor(options.FontName)), options.FontSize};
     const MediaFacts media = InspectMedia(clip);
-    const QString filter =
-        StampFilter(run, options, StampSpansFor(options, clip, media), QStringLiteral("25"),
-                    DrawFurtherStamps(options.FurtherStamps, clip, media));
-    return test::decodeFrame(clip, filter + QStringLiteral(",select=eq(n\\,%1)").arg(frame));
+    return StampFilter(run, options, StampSpansFor(options, clip, media), QStringLiteral("25"),
+                       DrawFurtherStamps(options.FurtherStamps, clip, media));
+}
+
+// Frame `frame` of `clip` with every stamp of `options` drawn as a run draws them, as RGB24.
+QByteArray stampedFrame(const QString& clip, const StampOptions& options, int frame) {
+    return test::decodeFrame(clip, filterFor(clip, options) +
+                                       QStringLiteral(",select=eq(n\\,%1)").arg(frame));
 }
 
 } // namespace
@@ -76,6 +82,8 @@ private Q_SLOTS:
     void stampSetsReadBack_data();
     void stampSetsReadBack();
     void runningStampsRunSideBySide();
+    void pictureKeepsTheVideosFormat_data();
+    void pictureKeepsTheVideosFormat();
     void picturesThatCannotBeDrawn_data();
     void picturesThatCannotBeDrawn();
 
@@ -242,6 +250,51 @@ void TestSeveralStamps::runningStampsRunSideBySide() {
     };
     QVERIFY2(differs(clock), "the clock stands still");
     QVERIFY2(differs(number), "the frame number stands still");
+}
+
+void TestSeveralStamps::pictureKeepsTheVideosFormat_data() {
+    QTest::addColumn<QString>("format");
+    for (const char* format : {"yuv420p", "yuv420p10le", "yuv422p", "yuv444p", "gbrp"})
+        QTest::newRow(format) << QString::fromLatin1(format);
+}
+
+void TestSeveralStamps::pictureKeepsTheVideosFormat() {
+    // The frames leave the graph in the source's format and depth, as without a picture.
+    QFETCH(QString, format);
+    const QString clip = m_dir.filePath(format + QStringLiteral(".nut"));
+    const QString result = m_dir.filePath(format + QStringLiteral("-stamped.nut"));
+    const QString logo =
+        makePicture(QStringLiteral("red.png"), QStringLiteral("red"), {40, 20}, {});
+    QCOMPARE(test::runEncoder({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("testsrc=s=320x240:d=0.2,format=") + format,
+                               QStringLiteral("-c:v"), QStringLiteral("rawvideo"), clip}),
+             0);
+    StampOptions options;
+    options.StampText = QStringLiteral("A");
+    options.FontName = QStringLiteral("DejaVu Sans");
+    options.FurtherStamps = {picture(logo, QStringLiteral("Center"), 20, 50)};
+    const QString filter = filterFor(clip, options);
+    QByteArray errors;
+    QCOMPARE(test::runEncoder({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-i"), clip, QStringLiteral("-vf"), filter,
+                               QStringLiteral("-c:v"), QStringLiteral("rawvideo"), result},
+                              nullptr, &errors),
+             0);
+    QProcess probe;
+    probe.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=pix_fmt"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                 result});
+    QVERIFY(probe.waitForFinished(20000));
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), format);
+    // Away from the stamps every pixel is the source's: the frames were never converted.
+    const auto corner = [](const QString& path) {
+        return test::frameHashes({QStringLiteral("-i"), path, QStringLiteral("-vf"),
+                                  QStringLiteral("crop=100:60:0:0")})
+            .md5;
+    };
+    QCOMPARE(corner(result), corner(clip));
 }
 
 void TestSeveralStamps::picturesThatCannotBeDrawn_data() {
