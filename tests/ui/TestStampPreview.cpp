@@ -418,6 +418,13 @@ void TestStampPreview::stampListEditsThePreviewFollows() {
         },
         "text typed");
     QCOMPARE(window.readOptions().FurtherStamps.first().text.StampText, QStringLiteral("CAM 2"));
+    // Where the picture will go, so that the order of the two shows.
+    followed(
+        [&] {
+            f.control<QComboBox>("FurtherStampPosition")
+                ->setCurrentText(QStringLiteral("Upper-right"));
+        },
+        "text moved to another corner");
 
     f.dialogs.nextFiles = {logo};
     followed([&] { f.control<QPushButton>("AddPictureButton")->click(); }, "picture added");
