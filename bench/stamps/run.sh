@@ -2,7 +2,8 @@
 # What each further stamp costs: a 1920x1080 clip of noisy camera-like footage is stamped at
 # like-source quality with the first stamp alone (a running date and time), then with one and
 # two further text stamps, and with a picture (a logo with transparency at 12 % of the height).
-# Each set is timed ROUNDS times; the medians are compared with the first stamp alone.
+# Each set is timed ROUNDS times, round by round, in processor time (the encoder's and its
+# threads'); the medians are compared with the first stamp alone.
 # Usage: bench/stamps/run.sh [SECONDS] [ROUNDS]      (default 6 s, 3 rounds)
 # Targets: each further text stamp and a picture stamp cost at most 10 % of the encode time.
 set -euo pipefail
@@ -22,26 +23,31 @@ ffmpeg -v error -nostdin -f lavfi -i "color=c=green:s=400x200,format=rgba" \
 first=(--kind 17 --position Lower-right --quality like-source --out "$work/out")
 mkdir -p "$work/out"
 python3 - "$cli" "$work" "$rounds" "${first[@]}" <<'PY'
-import statistics, subprocess, sys, time
+import resource, statistics, subprocess, sys, time
 cli, work, rounds, first = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
 text = ["--and", "--kind", "0", "--text", "CAM 2", "--position", "Upper-left"]
 name = ["--and", "--kind", "4", "--position", "Center-top"]
 logo = ["--and", "--picture", work + "/logo.png", "--size", "12%", "--position", "Upper-right"]
 sets = [("first stamp alone", []), ("+ one text stamp", text),
         ("+ two text stamps", text + name), ("+ one picture stamp", logo)]
-def run(extra):
-    times = []
-    for _ in range(rounds):
-        start = time.monotonic()
-        subprocess.run([cli] + first + extra + [work + "/camera.mp4"], check=True,
-                       stderr=subprocess.DEVNULL)
-        times.append(time.monotonic() - start)
-    return statistics.median(times)
-base = run([])
-print(f"1920x1080, like-source, median of {rounds} runs")
+def once(extra):
+    # Processor time of the encoder and its threads: other work on a shared machine
+    # stretches the wall-clock time far more than this.
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run([cli] + first + extra + [work + "/camera.mp4"], check=True,
+                   stderr=subprocess.DEVNULL)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+# Round by round through every set, so that other work on the machine weighs on each alike.
+times = {label: [] for label, _ in sets}
+for _ in range(rounds):
+    for label, extra in sets:
+        times[label].append(once(extra))
+base = statistics.median(times[sets[0][0]])
+print(f"1920x1080, like-source, processor time, median of {rounds} rounds")
 print(f"  {sets[0][0]:<22} {base:6.2f} s")
 for label, extra in sets[1:]:
-    t = run(extra)
+    t = statistics.median(times[label])
     stamps = 2 if label.startswith("+ two") else 1
     per = (t - base) / base * 100 / stamps
     print(f"  {label:<22} {t:6.2f} s  {per:+5.1f} % per stamp (target <= 10 %)")
