@@ -116,8 +116,12 @@ void MainWindow::makeParts() {
         [this] { return readOptions(); }, [this] { return m_queue->subjectEntry(); },
         m_queue->videoList(), *m_queue->view()->selectionModel(), m_applicationTitle, *this);
     const auto prepare = [this](RunSnapshot& snapshot) {
-        if (m_queue->videoList().count() > 0)
-            m_saving->offerToCreateOutputFolder();
+        if (const QString problem = m_saving->problemAtStart(); !problem.isEmpty()) {
+            m_dialogs.message(m_applicationTitle, problem, Dialogs::Icon::Warning);
+            return false;
+        }
+        if (m_queue->videoList().count() > 0 && !m_saving->offerToCreateOutputFolder())
+            return false;
         return m_queue->chooseFilesToStamp(snapshot);
     };
     m_run = std::make_unique<RunPanel>(

@@ -52,6 +52,21 @@ bool QtDialogs::askBetween(const QString& title, const QString& text, const QStr
     return box.clickedButton() == yes;
 }
 
+std::optional<bool> QtDialogs::askBetweenOrCancel(const QString& title, const QString& text,
+                                                  const QString& first, const QString& second) {
+    QMessageBox box(QMessageBox::Question, title, displayed(text), QMessageBox::Cancel, m_parent);
+    const QAbstractButton* yes = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(second, QMessageBox::AcceptRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return true;
+    if (box.clickedButton() == no)
+        return false;
+    return std::nullopt;
+}
+
 std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {
     // Qt's own dialog, so that its effects can be left out: the encoder draws no underline or
     // strike-through, and the stamp is the face and size alone.

@@ -15,6 +15,8 @@ public:
     void message(const QString& title, const QString& text, Icon icon) override;
     bool messageWithAction(const QString& title, const QString& text,
                            const QString& action) override;
+    std::optional<bool> askBetweenOrCancel(const QString& title, const QString& text,
+                                           const QString& first, const QString& second) override;
     bool askBetween(const QString& title, const QString& text, const QString& first,
                     const QString& second) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;

@@ -22,6 +22,15 @@ bool ScriptedDialogs::askBetween(const QString&, const QString& text, const QStr
     return std::exchange(nextFirst, false);
 }
 
+std::optional<bool> ScriptedDialogs::askBetweenOrCancel(const QString& title, const QString& text,
+                                                        const QString& first,
+                                                        const QString& second) {
+    const bool answer = askBetween(title, text, first, second);
+    if (std::exchange(nextCancel, false))
+        return std::nullopt;
+    return answer;
+}
+
 bool ScriptedDialogs::openFolder(const QString& folder) {
     foldersOpened.append(folder);
     return canOpenFolders;

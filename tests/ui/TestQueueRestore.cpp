@@ -25,6 +25,7 @@ private Q_SLOTS:
     void sameFileIsNotAddedTwice();
     void stampsOnlyTheRestWhenAsked_data();
     void stampsOnlyTheRestWhenAsked();
+    void cancellingTheStampAgainQuestionRunsNothing();
 
 private:
     QString clip(const QString& name);
@@ -204,6 +205,29 @@ void TestQueueRestore::stampsOnlyTheRestWhenAsked() {
     QVERIFY(!window.run().batchRun().isRunning());
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("Every file of the list is stamped already.")});
+}
+
+void TestQueueRestore::cancellingTheStampAgainQuestionRunsNothing() {
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QueuedEntry stamped;
+    stamped.path = clip(QStringLiteral("done.mp4"));
+    stamped.status = FileStatus::Stamped;
+    QueuedEntry rest;
+    rest.path = clip(QStringLiteral("rest.mp4"));
+    QVERIFY(writeQueue(queueFile(), {stamped, rest}));
+
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().keepQueueIn(queueFile());
+    f.control<QLineEdit>("Text1")->setText(out);
+    f.dialogs.nextCancel = true;
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(!window.run().batchRun().isRunning());
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    QVERIFY(f.dialogs.texts().isEmpty());
+    QVERIFY(!QFile::exists(out + QStringLiteral("/rest.mp4")));
+    QCOMPARE(window.queue().videoList().statusTextAt(1), QString());
 }
 
 QTEST_MAIN(TestQueueRestore)

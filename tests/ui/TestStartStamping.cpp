@@ -101,6 +101,7 @@ private Q_SLOTS:
     void missingOutputFolder();
     void missingOutputFolderIsOfferedFirst_data();
     void missingOutputFolderIsOfferedFirst();
+    void invalidClockCorrectionIsRefusedAtStart();
     void secondClickOfADoubleClickIsRefusedButChoicesAreStored();
     void escStopsTheEncoderAndKeepsTheList();
     void startButtonStopsARun();
@@ -273,11 +274,40 @@ void TestStartStamping::missingOutputFolderIsOfferedFirst() {
     if (stamped) {
         QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
         QVERIFY(QFile::exists(QDir(chosen).filePath(QStringLiteral("a.mp4"))));
+    } else if (!create) {
+        // The user's own answer needs no second box.
+        QVERIFY(f.dialogs.texts().isEmpty());
+        QVERIFY(!QFileInfo(chosen).exists());
     } else {
         QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral(
                                         "Folder does not exist. Please select another folder.")});
         QVERIFY(!QFileInfo(chosen).exists());
     }
+}
+
+void TestStartStamping::invalidClockCorrectionIsRefusedAtStart() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().videoList().AddEntry(clip(QStringLiteral("a.mp4")));
+    f.control<QRadioButton>("Option9")->click();
+    auto* clock = f.control<QLineEdit>("ClockCorrection");
+    clock->setText(QStringLiteral("-1:00:00"));
+    clock->setText(QStringLiteral("-1:00:0x"));
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral(
+                 "The clock correction \"-1:00:0x\" cannot be used. It takes \u00b1[D:]HH:MM:SS: "
+                 "-01:00:00 for a camera an hour ahead, +2:00:00:00 for one two days behind, or "
+                 "nothing.")});
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("a_Stamped.mp4"))));
+
+    // Emptied, the field asks for no correction and the run goes ahead.
+    f.dialogs.shown.clear();
+    clock->clear();
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
 }
 
 void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() {

@@ -137,14 +137,16 @@ bool QueuePanel::chooseFilesToStamp(RunSnapshot& snapshot) {
             stamped.insert(m_list.keyAt(row));
     if (stamped.isEmpty())
         return true;
-    const bool again = m_dialogs.askBetween(
+    const std::optional<bool> again = m_dialogs.askBetweenOrCancel(
         m_title,
         QStringLiteral("%1 of the %2 files in the list are stamped already. Stamp them again, "
                        "or only the rest?")
             .arg(stamped.size())
             .arg(m_list.count()),
         QStringLiteral("Stamp &All Again"), QStringLiteral("Only the &Rest"));
-    if (again)
+    if (!again)
+        return false;
+    if (*again)
         return true;
     snapshot.files.removeIf([&](const QueuedFile& file) { return stamped.contains(file.key); });
     if (snapshot.files.isEmpty()) {
