@@ -221,13 +221,14 @@ void TestQueueRestore::cancellingTheStampAgainQuestionRunsNothing() {
     MainWindow& window = f.reopen();
     window.queue().keepQueueIn(queueFile());
     f.control<QLineEdit>("Text1")->setText(out);
+    const QString before = window.queue().videoList().statusTextAt(1);
     f.dialogs.nextCancel = true;
     f.control<QPushButton>("PushButton2")->click();
     QVERIFY(!window.run().batchRun().isRunning());
     QCOMPARE(f.dialogs.questions.size(), 1);
     QVERIFY(f.dialogs.texts().isEmpty());
     QVERIFY(!QFile::exists(out + QStringLiteral("/rest.mp4")));
-    QCOMPARE(window.queue().videoList().statusTextAt(1), QString());
+    QCOMPARE(window.queue().videoList().statusTextAt(1), before);
 }
 
 QTEST_MAIN(TestQueueRestore)

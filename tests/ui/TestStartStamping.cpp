@@ -108,6 +108,7 @@ private Q_SLOTS:
     void closingDuringARunAsksFirst();
     void statusOfEachFileFromARealRun();
     void percentSignsInANameAreShownAsThey();
+    void endMessageAndEncoderMessagesSayWhatHappened();
     void twoAtOnceStampEveryFileOnce();
     void dragDuringARunStampsEachQueuedFileOnce();
     void closeQuestionLeftOpenHoldsNothingUp();
@@ -381,7 +382,7 @@ void TestStartStamping::escStopsTheEncoderAndKeepsTheList() {
     QCOMPARE(window.queue().videoList().statusTextAt(1), QStringLiteral("waiting"));
     QCOMPARE(window.queue().videoList().statusTextAt(2), QStringLiteral("waiting"));
     QCOMPARE(f.dialogs.texts(),
-             QStringList{QStringLiteral("Done.\n0 stamped before the stop, 0 failed, 3 not "
+             QStringList{QStringLiteral("Stopped.\n0 stamped before the stop, 0 failed, 3 not "
                                         "stamped.")});
     QVERIFY(f.dialogs.actionsOffered.isEmpty());
     QCOMPARE(
@@ -407,7 +408,7 @@ void TestStartStamping::startButtonStopsARun() {
         QSKIP("the encode ended before the button could be clicked");
     QVERIFY(!window.run().batchRun().isRunning());
     QCOMPARE(f.dialogs.texts(),
-             QStringList{QStringLiteral("Done.\n1 stamped before the stop, 0 failed, 1 not "
+             QStringList{QStringLiteral("Stopped.\n1 stamped before the stop, 0 failed, 1 not "
                                         "stamped.")});
     QCOMPARE(f.dialogs.actionsOffered, QStringList{QStringLiteral("&Open Output Folder")});
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("first_Stamped.mp4"))));
@@ -511,6 +512,29 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
     QCOMPARE(f.dialogs.texts().size(), 1);
     QVERIFY(f.dialogs.texts()[0].startsWith(
         QStringLiteral("Done.\n2 stamped, 1 failed.\n\n1 file could not be stamped:\nbad.mp4: ")));
+}
+
+void TestStartStamping::endMessageAndEncoderMessagesSayWhatHappened() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    VideoList& list = window.queue().videoList();
+    list.AddEntry(brokenClip(QStringLiteral("bad.mp4")));
+    f.control<QRadioButton>("Option9")->click();
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+    QCOMPARE(f.dialogs.texts().size(), 1);
+    QVERIFY2(f.dialogs.texts()[0].startsWith(QStringLiteral("Nothing was stamped.\n0 stamped, 1 "
+                                                            "failed.\n\n1 file could not be")),
+             qPrintable(f.dialogs.texts()[0]));
+
+    // A file the encoder stamped without a word has that said for it.
+    list.AddEntry(clip(QStringLiteral("good.mp4")));
+    f.dialogs.shown.clear();
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+    QVERIFY(f.dialogs.texts()[0].startsWith(QStringLiteral("Done.\n1 stamped, 1 failed.")));
+    QCOMPARE(list.index(1).data(VideoList::EncoderMessagesRole).toByteArray(),
+             QByteArray("The encoder reported nothing."));
 }
 
 void TestStartStamping::percentSignsInANameAreShownAsThey() {

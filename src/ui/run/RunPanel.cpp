@@ -131,7 +131,10 @@ void RunPanel::fileProgress(quint64 key, double fraction, std::optional<double> 
 }
 
 void RunPanel::encoderMessages(quint64 key, const QByteArray& messages) {
-    m_list.setEncoderMessages(key, messages);
+    // The encoder is told to write errors only, so a file it stamped well often has none;
+    // "no encoder has run" would then be untrue.
+    m_list.setEncoderMessages(key, messages.isEmpty() ? QByteArray("The encoder reported nothing.")
+                                                      : messages);
 }
 
 void RunPanel::fileFinished(quint64 key, FileStatus status, const QString& detail) {
@@ -178,8 +181,12 @@ void RunPanel::showDoneMessage(const QString& text, const BatchResult& result) {
                          : QStringLiteral("%1 stamped, %2 failed.").arg(stamped).arg(failed);
     if (skipped > 0)
         counts.insert(counts.size() - 1, QStringLiteral(", %1 skipped").arg(skipped));
-    // "Done." stays the first line; what the run found follows it.
+    // The heading says how the run ended; what the run found follows it.
     QStringList lines = text.split(QLatin1Char('\n'));
+    if (result.stopped)
+        lines[0] = QStringLiteral("Stopped.");
+    else if (stamped == 0 && failed > 0)
+        lines[0] = QStringLiteral("Nothing was stamped.");
     lines.insert(1, counts);
     const QString message = lines.join(QLatin1Char('\n'));
     if (m_outputFolder.isEmpty())
