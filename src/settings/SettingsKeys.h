@@ -46,6 +46,8 @@ inline const QString WindowTop = QStringLiteral("Window Top");
 inline const QString WindowWidth = QStringLiteral("Window Width");
 inline const QString WindowHeight = QStringLiteral("Window Height");
 inline const QString WindowMaximized = QStringLiteral("Window Maximized");
+// The chosen font last said to be missing, so that it is said once.
+inline const QString MissingFontTold = QStringLiteral("Missing Font Told");
 
 namespace defaults {
 inline const QString Position = QStringLiteral("Lower-right");
