@@ -87,15 +87,19 @@ void TestStampPreview::drawsWhatTheRunDraws_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("box");
-    QTest::newRow("own text") << 0 << "It's 10:30 [live]" << false;
-    QTest::newRow("file name on a box") << 4 << "" << true;
-    QTest::newRow("running date and time") << 17 << "" << true;
+    QTest::addColumn<bool>("smaller"); // drawn smaller to stay inside the frame
+    QTest::newRow("own text") << 0 << "It's 10:30 [live]" << false << false;
+    QTest::newRow("file name on a box") << 4 << "" << true << false;
+    QTest::newRow("running date and time") << 17 << "" << true << false;
+    QTest::newRow("wider than the frame")
+        << 0 << "A text of our own far wider than the frame it goes on" << true << true;
 }
 
 void TestStampPreview::drawsWhatTheRunDraws() {
     QFETCH(int, kind);
     QFETCH(QString, text);
     QFETCH(bool, box);
+    QFETCH(bool, smaller);
     StampOptions options;
     options.SaveToFolder = false;
     options.StampKind = kind;
@@ -108,6 +112,7 @@ void TestStampPreview::drawsWhatTheRunDraws() {
     QSignalSpy shown(&preview, &StampPreview::shown);
     preview.refresh();
     QVERIFY(shown.wait(20000));
+    QCOMPARE(preview.toolTip().contains(QStringLiteral("Drawn smaller, at ")), smaller);
 
     test::ScriptedObserver host({m_clip});
     host.options = options;
