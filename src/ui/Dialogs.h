@@ -17,6 +17,8 @@ public:
     virtual ~Dialogs() = default;
     // A message with one OK button; returns when it is closed.
     virtual void message(const QString& title, const QString& text, Icon icon) = 0;
+    // A long text to read, in a window that scrolls; returns when it is closed.
+    virtual void showText(const QString& title, const QString& text) = 0;
     // A message with OK and one more button labelled `action`; true when that one was pressed.
     virtual bool messageWithAction(const QString& title, const QString& text,
                                    const QString& action) = 0;

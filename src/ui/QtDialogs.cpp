@@ -1,5 +1,7 @@
 #include "ui/QtDialogs.h"
 
+#include "ui/HelpWindow.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -29,6 +31,10 @@ void QtDialogs::message(const QString& title, const QString& text, Icon icon) {
     QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title,
                     displayed(text), QMessageBox::Ok, m_parent);
     box.exec();
+}
+
+void QtDialogs::showText(const QString& title, const QString& text) {
+    HelpWindow(title, text, m_parent).exec();
 }
 
 bool QtDialogs::messageWithAction(const QString& title, const QString& text,

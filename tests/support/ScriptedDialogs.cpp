@@ -6,6 +6,10 @@ void ScriptedDialogs::message(const QString& title, const QString& text, Icon ic
     shown.append({title, text, icon});
 }
 
+void ScriptedDialogs::showText(const QString& title, const QString& text) {
+    shown.append({title, text, Icon::None});
+}
+
 bool ScriptedDialogs::messageWithAction(const QString& title, const QString& text,
                                         const QString& action) {
     shown.append({title, text, Icon::None});

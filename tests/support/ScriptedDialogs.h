@@ -21,6 +21,7 @@ public:
     };
 
     void message(const QString& title, const QString& text, Icon icon) override;
+    void showText(const QString& title, const QString& text) override;
     bool messageWithAction(const QString& title, const QString& text,
                            const QString& action) override;
     bool askBetween(const QString& title, const QString& text, const QString& first,

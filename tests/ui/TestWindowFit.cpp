@@ -2,16 +2,22 @@
 // own measure) or, run again by CTest, on a 1920x1080 screen scaled by 2 (960 by 540).
 #include "settings/SettingsKeys.h"
 #include "support/WindowFixture.h"
+#include "ui/HelpText.h"
+#include "ui/HelpWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +48,7 @@ private Q_SLOTS:
     void placementIsRemembered();
     void placementOffTheScreenComesBack();
     void placementFromAnotherScaleKeepsStartOnScreen();
+    void helpFitsTheScreenAndScrolls();
 
 private:
     // Every control can be brought into view and is not squeezed below its own minimum.
@@ -180,6 +187,36 @@ void TestWindowFit::placementFromAnotherScaleKeepsStartOnScreen() {
     auto* start = window.findChild<QWidget*>(QStringLiteral("PushButton2"));
     QVERIFY(availableArea().contains(QRect(start->mapToGlobal(QPoint(0, 0)), start->size())));
     everyControlReachable(window);
+}
+
+void TestWindowFit::helpFitsTheScreenAndScrolls() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString text = helpText({});
+    // Says what the program does today, in the user's words.
+    QVERIFY(text.startsWith(QStringLiteral("Getting started: ")));
+    QVERIFY(text.contains(QStringLiteral("that file is kept and the result is named")));
+    QVERIFY(!text.contains(QStringLiteral("replaced")));
+    QVERIFY(!text.contains(QStringLiteral("Qt")));
+
+    HelpWindow help(QStringLiteral("Orvelle"), text, &window);
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QVERIFY2(availableArea().contains(help.frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 at %3,%4")
+                            .arg(help.frameGeometry().width())
+                            .arg(help.frameGeometry().height())
+                            .arg(help.frameGeometry().x())
+                            .arg(help.frameGeometry().y())));
+    QCOMPARE(help.focusWidget(), help.textView());
+    QVERIFY(help.textView()->verticalScrollBar()->maximum() > 0);
+    auto* ok = help.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QVERIFY(help.rect().contains(QRect(ok->mapTo(&help, QPoint(0, 0)), ok->size())));
+    // The keyboard reads on: Page Down moves through the text.
+    QTest::keyClick(help.textView(), Qt::Key_PageDown);
+    QVERIFY(help.textView()->verticalScrollBar()->value() > 0);
 }
 
 int main(int argc, char** argv) {

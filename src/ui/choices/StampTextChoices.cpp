@@ -180,7 +180,7 @@ void StampTextChoices::markPatternProblem() {
 
 void StampTextChoices::helpClicked() {
     GuardedProcedure(m_reporter, errorLocation("Form1", "PushButton11_Click")).step(2, [this] {
-        m_dialogs.message(m_title, helpText(supportWebPage()), Dialogs::Icon::None);
+        m_dialogs.showText(m_title, helpText(supportWebPage()));
     });
 }
 
