@@ -303,9 +303,15 @@ void MainWindow::applySkin() {
     setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
+qreal MainWindow::placementScale() const {
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    return on ? on->devicePixelRatio() : 1.0;
+}
+
 void MainWindow::restorePlacement() {
-    const auto stored = [this](const QString& key) {
-        return settingToInt32(m_settings.ReadSetting(key));
+    const qreal scale = placementScale();
+    const auto stored = [this, scale](const QString& key) {
+        return settingToInt32(m_settings.ReadSetting(keys::atScale(key, scale)));
     };
     const Converted<int> left = stored(keys::WindowLeft);
     const Converted<int> top = stored(keys::WindowTop);
@@ -365,10 +371,14 @@ void MainWindow::storePlacement() {
     // A maximised, minimised or full-screen window keeps the place it had before.
     if (isMaximized() || isMinimized() || isFullScreen())
         return;
-    m_settings.WriteSetting(keys::WindowLeft, QString::number(pos().x()));
-    m_settings.WriteSetting(keys::WindowTop, QString::number(pos().y()));
-    m_settings.WriteSetting(keys::WindowWidth, QString::number(width()));
-    m_settings.WriteSetting(keys::WindowHeight, QString::number(height()));
+    const qreal scale = placementScale();
+    const auto store = [this, scale](const QString& key, int value) {
+        m_settings.WriteSetting(keys::atScale(key, scale), QString::number(value));
+    };
+    store(keys::WindowLeft, pos().x());
+    store(keys::WindowTop, pos().y());
+    store(keys::WindowWidth, width());
+    store(keys::WindowHeight, height());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -381,6 +391,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_queue->stopScanning();
     storePlacement();
     event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A layout that asks for more room than the screen has never gets it: the window stays
+    // within its screen.
+    const QScreen* shownOn = screen();
+    if (!isVisible() || !shownOn)
+        return;
+    const QSize room = shownOn->availableGeometry().size();
+    const QSize frame = frameGeometry().size();
+    if (frame.width() > room.width() || frame.height() > room.height())
+        QTimer::singleShot(0, this, &MainWindow::keepFrameOnScreen);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -3,7 +3,9 @@
 #include "settings/SettingsKeys.h"
 #include "support/WindowFixture.h"
 #include "ui/HelpText.h"
+#include "ui/ElidedLabel.h"
 #include "ui/HelpWindow.h"
+#include "ui/ListStatusLine.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -29,6 +31,11 @@ QRect availableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
+// The placement key for this screen's scale.
+QString scaled(const QString& key) {
+    return keys::atScale(key, QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
 // Whether the middle of a control can be seen: not scrolled away nor cut off. A text box or a
 // list shows its content on its viewport.
 bool showsItsMiddle(QWidget* control) {
@@ -49,6 +56,8 @@ private Q_SLOTS:
     void placementOffTheScreenComesBack();
     void placementFromAnotherScaleKeepsStartOnScreen();
     void helpFitsTheScreenAndScrolls();
+    void anotherScalesPlacementIsKept();
+    void longTextsNeverWidenTheWindow();
 
 private:
     // Every control can be brought into view and is not squeezed below its own minimum.
@@ -139,8 +148,8 @@ void TestWindowFit::placementIsRemembered() {
     window.move(placed.topLeft());
     QTRY_COMPARE(window.pos(), placed.topLeft());
     window.close();
-    QCOMPARE(f.setting(keys::WindowLeft), QStringLiteral("40"));
-    QCOMPARE(f.setting(keys::WindowWidth), QStringLiteral("760"));
+    QCOMPARE(f.setting(scaled(keys::WindowLeft)), QStringLiteral("40"));
+    QCOMPARE(f.setting(scaled(keys::WindowWidth)), QStringLiteral("760"));
     QCOMPARE(f.setting(keys::WindowMaximized), QStringLiteral("False"));
 
     MainWindow& again = f.reopen();
@@ -152,29 +161,29 @@ void TestWindowFit::placementIsRemembered() {
     QTRY_VERIFY(again.isMaximized());
     again.close();
     QCOMPARE(f.setting(keys::WindowMaximized), QStringLiteral("True"));
-    QCOMPARE(f.setting(keys::WindowWidth), QStringLiteral("760"));
+    QCOMPARE(f.setting(scaled(keys::WindowWidth)), QStringLiteral("760"));
     QVERIFY(f.reopen().windowState() & Qt::WindowMaximized);
 }
 
 void TestWindowFit::placementOffTheScreenComesBack() {
     // Placed on a larger screen, or one that is gone.
     test::WindowFixture f;
-    f.settings().WriteSetting(keys::WindowLeft, QStringLiteral("2400"));
-    f.settings().WriteSetting(keys::WindowTop, QStringLiteral("1800"));
-    f.settings().WriteSetting(keys::WindowWidth, QStringLiteral("1900"));
-    f.settings().WriteSetting(keys::WindowHeight, QStringLiteral("1200"));
+    f.settings().WriteSetting(scaled(keys::WindowLeft), QStringLiteral("2400"));
+    f.settings().WriteSetting(scaled(keys::WindowTop), QStringLiteral("1800"));
+    f.settings().WriteSetting(scaled(keys::WindowWidth), QStringLiteral("1900"));
+    f.settings().WriteSetting(scaled(keys::WindowHeight), QStringLiteral("1200"));
     MainWindow& window = f.reopen();
     QVERIFY(availableArea().contains(QRect(window.pos(), window.size())));
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
 void TestWindowFit::placementFromAnotherScaleKeepsStartOnScreen() {
-    // Last closed filling this screen at 1x: the same numbers are larger than the screen now.
+    // Kept when the screen was larger at this scale: larger than the screen now.
     test::WindowFixture f;
-    f.settings().WriteSetting(keys::WindowLeft, QStringLiteral("0"));
-    f.settings().WriteSetting(keys::WindowTop, QStringLiteral("0"));
-    f.settings().WriteSetting(keys::WindowWidth, QStringLiteral("1280"));
-    f.settings().WriteSetting(keys::WindowHeight, QStringLiteral("900"));
+    f.settings().WriteSetting(scaled(keys::WindowLeft), QStringLiteral("0"));
+    f.settings().WriteSetting(scaled(keys::WindowTop), QStringLiteral("0"));
+    f.settings().WriteSetting(scaled(keys::WindowWidth), QStringLiteral("1280"));
+    f.settings().WriteSetting(scaled(keys::WindowHeight), QStringLiteral("900"));
     MainWindow& window = f.reopen();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -186,6 +195,47 @@ void TestWindowFit::placementFromAnotherScaleKeepsStartOnScreen() {
                                 .arg(window.frameGeometry().y())));
     auto* start = window.findChild<QWidget*>(QStringLiteral("PushButton2"));
     QVERIFY(availableArea().contains(QRect(start->mapToGlobal(QPoint(0, 0)), start->size())));
+    everyControlReachable(window);
+}
+
+void TestWindowFit::anotherScalesPlacementIsKept() {
+    // Last closed at 1x, larger than this scaled screen can hold.
+    test::WindowFixture f;
+    f.settings().WriteSetting(keys::WindowLeft, QStringLiteral("10"));
+    f.settings().WriteSetting(keys::WindowTop, QStringLiteral("20"));
+    f.settings().WriteSetting(keys::WindowWidth, QStringLiteral("1180"));
+    f.settings().WriteSetting(keys::WindowHeight, QStringLiteral("800"));
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(availableArea().contains(window.frameGeometry()));
+    window.close();
+    // Closed at this scale, the 1x size is as it was, for the next start at 1x.
+    QCOMPARE(f.setting(keys::WindowWidth), QStringLiteral("1180"));
+    QCOMPARE(f.setting(keys::WindowHeight), QStringLiteral("800"));
+    QCOMPARE(f.setting(scaled(keys::WindowWidth)), QString::number(window.width()));
+}
+
+void TestWindowFit::longTextsNeverWidenTheWindow() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize before = window.size();
+    const QString name = QStringLiteral("a very long name of a video file taken on holiday ");
+    const QString longText = name.repeated(6);
+    window.queue().statusLine()->say(longText);
+    window.run().batchLine()->setText(longText);
+    window.queue().videoList().AddEntry(QStringLiteral("/videos/") + name.repeated(4) +
+                                        QStringLiteral(".mp4"));
+    QTest::qWait(100);
+    QVERIFY2(window.minimumSizeHint().width() <= availableArea().width(),
+             qPrintable(QString::number(window.minimumSizeHint().width())));
+    QCOMPARE(window.size(), before);
+    QVERIFY(availableArea().contains(window.frameGeometry()));
+    // Cut short, the whole text is in the tooltip.
+    window.run().batchLine()->repaint();
+    QCOMPARE(window.run().batchLine()->toolTip(), longText);
     everyControlReachable(window);
 }
 
