@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QThread>
@@ -575,9 +576,13 @@ void TestStartStamping::twoAtOnceStampEveryFileOnce() {
     int mostAtWork = 0;
     QStringList batchLines;
     QList<int> barValues;
+    QSet<QString> barTexts;
     auto* bar = f.control<CaptionedProgressBar>("ProgressBar1");
+    // Idle, the bar says nothing.
+    QCOMPARE(bar->text(), QString());
     auto* batchLine = f.control<QLabel>("BatchLine");
     connect(&window.queue().videoList(), &VideoList::dataChanged, &window, [&] {
+        barTexts.insert(bar->text());
         mostAtWork =
             std::max(mostAtWork, window.queue().videoList().countWith(FileStatus::Stamping));
         const QString line = batchLine->text();
@@ -590,6 +595,16 @@ void TestStartStamping::twoAtOnceStampEveryFileOnce() {
     QVERIFY(f.waitForRunEnd());
 
     QCOMPARE(mostAtWork, 2);
+    // The bar names what is at work, both files when there are two, and no count of its own.
+    QVERIFY2(barTexts.contains(QStringLiteral("Processing: long.mp4, short.mp4")),
+             qPrintable(barTexts.values().join(QLatin1Char('|'))));
+    for (const QString& text : std::as_const(barTexts))
+        QVERIFY2(text.isEmpty() || QRegularExpression(QStringLiteral(
+                                                          "^Processing: [a-z]+\\.mp4(, [a-z]+\\.mp4)?$"))
+                                       .match(text)
+                                       .hasMatch(),
+                 qPrintable(text));
+    QCOMPARE(bar->text(), QString());
     for (const QString& source : clips) {
         const QStringList shown = statuses.shown.value(source);
         QCOMPARE(shown.count(QStringLiteral("stamping")), 1);

@@ -1,6 +1,7 @@
 #include "ui/run/RunPanel.h"
 
 #include "filelist/VideoList.h"
+#include "platform/PathHelpers.h"
 #include "ui/BusyState.h"
 #include "ui/CaptionedProgressBar.h"
 #include "ui/Controls.h"
@@ -103,8 +104,10 @@ void RunPanel::showMessage(const QString& text) {
 void RunPanel::setBusy(bool busy) {
     m_busy.hold(busy);
     showRunButton(busy);
-    if (!busy)
+    if (!busy) {
         m_batchLine->clear();
+        m_bar->setShownText({});
+    }
 }
 
 void RunPanel::showStampText(const QString& text) {
@@ -164,6 +167,15 @@ void RunPanel::showBatchLine() {
     QList<int> places = m_atWork.values();
     std::sort(places.begin(), places.end());
     m_batchLine->setText(batchLineText(places, int(m_runKeys.size()), m_secondsLeft));
+    // The bar names every file at work, in the order they started.
+    QList<quint64> keys = m_atWork.keys();
+    std::sort(keys.begin(), keys.end(),
+              [this](quint64 a, quint64 b) { return m_atWork.value(a) < m_atWork.value(b); });
+    QStringList names;
+    for (const quint64 key : std::as_const(keys))
+        if (const int row = m_list.rowOf(key); row >= 0)
+            names.append(FileNameOf(m_list.pathAt(row)));
+    m_bar->setShownText(QStringLiteral("Processing: ") + names.join(QStringLiteral(", ")));
 }
 
 void RunPanel::showDoneMessage(const QString& text, const BatchResult& result) {
