@@ -95,6 +95,7 @@ QueuePanel::QueuePanel(SettingsStore& settings, Dialogs& dialogs, ErrorReporter&
     connect(m_view, &VideoListView::encoderMessagesWanted, this, &QueuePanel::showEncoderMessages);
     connect(m_view, &VideoListView::pathsDropped, this, &QueuePanel::queueDropped);
     connect(&m_scanner, &FolderScanner::busyChanged, &busy, &BusyState::hold);
+    connect(&m_scanner, &FolderScanner::folderWalked, this, &QueuePanel::folderWalked);
 }
 
 QueuePanel::~QueuePanel() = default;
@@ -213,6 +214,7 @@ void QueuePanel::addFolderClicked() {
     click.step(8, [&] { m_settings.WriteSetting(keys::LastFolder, folder); });
     // The scan holds the busy state until its last file is listed.
     click.step(12, [&] {
+        m_askedFolders.append({folder, meansVideoFiles(extension) ? QString() : extension});
         if (meansVideoFiles(extension))
             m_scanner.queueFolder(folder, QStringLiteral("*"), FolderScanner::Filter::VideosOnly,
                                   FolderScanner::Pointer::Busy);
@@ -220,6 +222,26 @@ void QueuePanel::addFolderClicked() {
             m_scanner.queueFolder(folder, extension, FolderScanner::Filter::AsAsked,
                                   FolderScanner::Pointer::Busy);
     });
+}
+
+void QueuePanel::folderWalked(const QString& folder, int found) {
+    const auto asked = std::find_if(m_askedFolders.begin(), m_askedFolders.end(),
+                                    [&](const AskedFolder& one) { return one.folder == folder; });
+    if (asked == m_askedFolders.end())
+        return;
+    const QString extension = asked->extension;
+    m_askedFolders.erase(asked);
+    if (found > 0)
+        return;
+    // A folder asked for by name that gave nothing says so; a dropped one is seen in the list.
+    const QString where = QDir::toNativeSeparators(folder);
+    if (extension.isEmpty())
+        showMessage(QStringLiteral("No videos were found in %1.").arg(where));
+    else if (extension == QStringLiteral("*"))
+        showMessage(QStringLiteral("No files were found in %1.").arg(where));
+    else
+        showMessage(
+            QStringLiteral("No files ending in .%1 were found in %2.").arg(extension, where));
 }
 
 void QueuePanel::clearListClicked() {

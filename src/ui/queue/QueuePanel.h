@@ -84,6 +84,8 @@ private:
     void queueDropped(const QStringList& paths);
     void showEncoderMessages(quint64 key);
     void showMessage(const QString& text);
+    // A folder scan asked for with "Add All Video(s) In Folder" has ended.
+    void folderWalked(const QString& folder, int found);
     QString dataFile(const QString& name) const;
 
     SettingsStore& m_settings;
@@ -107,6 +109,12 @@ private:
     QPushButton* m_addFolderButton = nullptr;
     QPushButton* m_clearListButton = nullptr;
     QPushButton* m_loadSamplesButton = nullptr;
+    // Folders asked for by name, with the extension asked (empty: videos), until walked.
+    struct AskedFolder {
+        QString folder;
+        QString extension;
+    };
+    QList<AskedFolder> m_askedFolders;
 };
 
 } // namespace orvelle
