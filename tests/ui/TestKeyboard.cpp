@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -181,6 +182,19 @@ void TestKeyboard::mnemonicsOnEveryCaption() {
     }
     QCOMPARE(QKeySequence::mnemonic(control<QPushButton>("PushButton2")->text()),
              QKeySequence(Qt::ALT | Qt::Key_S));
+
+    // No letter serves two controls anywhere in the window, labels of fields included.
+    QHash<QKeySequence, QString> owners;
+    for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        const QString text = label && label->buddy() ? label->text() : captionOf(widget);
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            continue;
+        QVERIFY2(!owners.contains(key),
+                 qPrintable(text + QStringLiteral(" and ") + owners.value(key)));
+        owners.insert(key, text);
+    }
 }
 
 void TestKeyboard::mnemonicsAct_data() {

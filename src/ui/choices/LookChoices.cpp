@@ -28,7 +28,7 @@ LookChoices::LookChoices(SettingsStore& settings, Dialogs& dialogs, ErrorReporte
     : m_settings(settings), m_dialogs(dialogs), m_reporter(reporter), m_title(title),
       m_stampTextBox(stampTextBox) {
     m_fontButton = button("PushButton6", QStringLiteral("Change &Font"));
-    m_sizePointsOption = named<QRadioButton>("SizePoints", QStringLiteral("Si&ze in points"));
+    m_sizePointsOption = named<QRadioButton>("SizePoints", QStringLiteral("Size in points"));
     m_sizePointsOption->setChecked(true);
     m_sizePercentOption = named<QRadioButton>("SizePercent", QStringLiteral("% of video height:"));
     m_sizePercentBox = named<QDoubleSpinBox>("SizePercentBox");
