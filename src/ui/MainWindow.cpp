@@ -220,6 +220,18 @@ void MainWindow::wireParts() {
             [this] { m_stampText->refresh(false); });
     connect(m_run.get(), &RunPanel::stampTextShown, m_stampText.get(),
             &StampTextChoices::showRunText);
+    // Outside a run, whose own text it shows, the box shows the text made for the video the
+    // preview draws on.
+    const auto followSubject = [this] {
+        if (!m_run->batchRun().isRunning())
+            m_stampText->followSubject();
+    };
+    VideoList& list = m_queue->videoList();
+    for (auto signal : {&VideoList::rowsInserted, &VideoList::rowsRemoved})
+        connect(&list, signal, this, followSubject);
+    connect(&list, &VideoList::modelReset, this, followSubject);
+    connect(m_queue->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            followSubject);
     connect(m_run.get(), &RunPanel::folderWanted, m_queue.get(), &QueuePanel::showFolder);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, m_run.get(),
             &RunPanel::stopStamping);

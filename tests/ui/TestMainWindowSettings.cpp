@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <unistd.h>
 
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void missingSavedFontIsSaidOnce_data();
     void missingSavedFontIsSaidOnce();
     void patternProblemIsMarkedAndRefused();
+    void textMadeForEachFileFollowsTheSelection();
     void applicationTitle_data();
     void applicationTitle();
 };
@@ -598,6 +600,24 @@ void TestMainWindowSettings::missingSavedFontIsSaidOnce() {
     f.reopen();
     QTest::qWait(50);
     QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestMainWindowSettings::textMadeForEachFileFollowsTheSelection() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    QVERIFY(!text->isReadOnly());
+    window.queue().videoList().AddEntries(
+        {QStringLiteral("/videos/first.mp4"), QStringLiteral("/videos/second.mp4")});
+    f.control<QComboBox>("Combo6")->setCurrentIndex(4); // the file's name
+    QCOMPARE(text->toPlainText(), QStringLiteral("first.mp4"));
+    QVERIFY(text->isReadOnly());
+    auto* list = f.control<QTreeView>("ListView1");
+    list->setCurrentIndex(window.queue().videoList().index(1));
+    QCOMPARE(text->toPlainText(), QStringLiteral("second.mp4"));
+    // One's own text is typed again.
+    f.control<QComboBox>("Combo6")->setCurrentIndex(0);
+    QVERIFY(!text->isReadOnly());
 }
 
 void TestMainWindowSettings::patternProblemIsMarkedAndRefused() {

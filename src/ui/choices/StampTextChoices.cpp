@@ -21,6 +21,8 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orvelle {
 
 namespace {
@@ -98,6 +100,8 @@ void StampTextChoices::readInto(StampOptions& options) const {
 
 void StampTextChoices::refresh(bool resetOwnText) {
     const int kind = m_kindBox->currentIndex();
+    // A text made for each file is shown, not typed: what is typed there would be ignored.
+    m_textBox->setReadOnly(!isOwnTextKind(kind));
     const QString text =
         resetOwnText && isOwnTextKind(kind)
             ? savedOwnText(kind)
@@ -105,6 +109,14 @@ void StampTextChoices::refresh(bool resetOwnText) {
                          m_sources.subject(), m_reporter, QDateTime::currentDateTime(), QLocale(),
                          storedClockCorrectionSeconds(m_settings));
     write(text, Writer::Kind);
+}
+
+void StampTextChoices::followSubject() {
+    // Only a change of video: a folder's scan adds rows in many batches.
+    const std::optional<QString> subject = m_sources.subject();
+    if (std::exchange(m_shownSubject, subject) != subject &&
+        !isOwnTextKind(m_kindBox->currentIndex()))
+        refresh(false);
 }
 
 void StampTextChoices::refreshRunningClock() {
