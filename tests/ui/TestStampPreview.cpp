@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSemaphore>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -380,6 +381,24 @@ void TestStampPreview::fullSizeShowsTheVideosOwnPixels() {
     QTest::mouseDClick(preview, Qt::LeftButton);
     QTRY_VERIFY(full->isVisible());
     QCOMPARE(window.queue().videoList().count(), 1);
+    // It opens over the window, not in a corner of the screen; Esc closes it.
+    QVERIFY(full->frameGeometry().contains(window.frameGeometry().center()));
+    QTest::keyClick(full, Qt::Key_Escape);
+    QTRY_VERIFY(!full->isVisible());
+
+    // A frame larger than the screen opens scrolled to where the stamp is.
+    FullSizePreview large;
+    large.showPicture(QImage(QSize(4000, 3000), QImage::Format_RGB888), QStringLiteral("large"));
+    large.fitToPicture(&window);
+    large.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&large));
+    large.showPlace(QStringLiteral("Lower-right"));
+    QVERIFY(large.horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(large.horizontalScrollBar()->value(), large.horizontalScrollBar()->maximum());
+    QCOMPARE(large.verticalScrollBar()->value(), large.verticalScrollBar()->maximum());
+    large.showPlace(QStringLiteral("Center-top"));
+    QCOMPARE(large.verticalScrollBar()->value(), 0);
+    QCOMPARE(large.horizontalScrollBar()->value(), large.horizontalScrollBar()->maximum() / 2);
 }
 
 QTEST_MAIN(TestStampPreview)
