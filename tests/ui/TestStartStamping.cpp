@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void missingOutputFolderIsOfferedFirst_data();
     void missingOutputFolderIsOfferedFirst();
     void invalidClockCorrectionIsRefusedAtStart();
+    void unwritableOutputFolderIsRefusedAtStart();
     void secondClickOfADoubleClickIsRefusedButChoicesAreStored();
     void escStopsTheEncoderAndKeepsTheList();
     void startButtonStopsARun();
@@ -285,6 +287,33 @@ void TestStartStamping::missingOutputFolderIsOfferedFirst() {
                                         "Folder does not exist. Please select another folder.")});
         QVERIFY(!QFileInfo(chosen).exists());
     }
+}
+
+void TestStartStamping::unwritableOutputFolderIsRefusedAtStart() {
+    // Root may write into a folder of any mode; an immutable folder refuses even root.
+    const QString folder = m_dir->filePath(QStringLiteral("sealed"));
+    QVERIFY(QDir().mkpath(folder));
+    const auto chattr = [&](const char* flag) {
+        return QProcess::execute(QStringLiteral("chattr"), {QLatin1String(flag), folder}) == 0;
+    };
+    if (!chattr("+i"))
+        QSKIP("chattr +i is needed to make a folder no one may write into");
+    const std::unique_ptr<void, std::function<void(void*)>> unseal(
+        reinterpret_cast<void*>(1), [&](void*) { chattr("-i"); });
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().videoList().AddEntry(clip(QStringLiteral("a.mp4")));
+    f.control<QLineEdit>("Text1")->setText(folder);
+    QStringList started;
+    connect(&window.queue().videoList(), &VideoList::dataChanged, &window,
+            [&] { started.append(window.queue().videoList().statusTextAt(0)); });
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("Cannot write into %1: Operation not permitted.")
+                             .arg(QDir::toNativeSeparators(folder))});
+    // Found before any file began.
+    QVERIFY(!started.contains(QStringLiteral("stamping")));
 }
 
 void TestStartStamping::invalidClockCorrectionIsRefusedAtStart() {
