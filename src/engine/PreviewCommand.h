@@ -21,7 +21,7 @@ struct PreviewPlan {
     // The frame's height the size follows, in pixels (nothing for a size in points).
     std::optional<int> frameHeight;
     // The stamp is drawn smaller than chosen so that it stays inside the frame.
-    std::optional<StampShrink> shrink;
+    std::optional<StampShrink> shrink = std::nullopt;
 };
 
 // The encoder command that draws the stamp on one frame exactly as a run would draw it on the

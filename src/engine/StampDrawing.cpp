@@ -23,7 +23,7 @@ StampDrawing clockDrawing(const RunningClock& clock) {
 }
 
 StampDrawing textDrawing(const QString& text) {
-    return {{{EscapeStampText(text), {}, {}, {}}}, text, {}, {text}, false, {}};
+    return {{{EscapeStampText(text), {}, {}}}, text, {}, {text}, false, {}};
 }
 
 void useFont(StampDrawing& drawing, const StampOptions& options) {

@@ -31,7 +31,7 @@ struct StampDrawing {
     // the font's widest.
     QStringList widestTexts;
     bool runningDigits = false;
-    std::optional<StampShrink> shrink;
+    std::optional<StampShrink> shrink = std::nullopt;
 };
 
 // The drawing of a fixed text in the options' font (one that has its characters).

@@ -24,11 +24,13 @@ int FittedFontSize(const QString& widestText, const QString& fontFile, int size,
     const std::optional<TextExtent> extent = MeasureText(fontFile, widestText, size);
     if (!extent || (extent->width <= frame.width() && extent->height() <= frame.height()))
         return size;
-    // The text grows about in step with its size: start from that share and go down until
-    // the hinted glyphs fit.
+    // The text grows about in step with its size: start from that share, then find the
+    // largest size whose hinted glyphs fit.
     const double share = std::min(double(frame.width()) / std::max(1, extent->width),
                                   double(frame.height()) / std::max(1, extent->height()));
     int fitted = std::clamp(int(std::floor(size * share)), 1, size - 1);
+    while (fitted + 1 < size && fitsAt(widestText, fontFile, fitted + 1, frame))
+        ++fitted;
     while (fitted > 1 && !fitsAt(widestText, fontFile, fitted, frame))
         --fitted;
     return fitted;

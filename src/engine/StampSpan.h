@@ -16,7 +16,7 @@ struct StampSpan {
     QString escapedFontFile;
     // The size in pixels that keeps the stamp inside the frame, where the chosen one would
     // not; nothing for the chosen size.
-    std::optional<int> fittedSize;
+    std::optional<int> fittedSize = std::nullopt;
 };
 
 using StampSpans = QList<StampSpan>;

@@ -11,6 +11,7 @@
 #include "ui/CaptionedProgressBar.h"
 #include "ui/ColorSwatch.h"
 #include "ui/Dialogs.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FilesAtOnceChoice.h"
 #include "ui/ListStatusLine.h"
 #include "ui/StartupSteps.h"
