@@ -205,7 +205,7 @@ void TestKeyboard::mnemonicsAct_data() {
     QTest::newRow("Alt+S starts stamping") << "PushButton7" << int(Qt::Key_S) << ""
                                            << "No files added.";
     QTest::newRow("Alt+H shows the help") << "PushButton7" << int(Qt::Key_H) << ""
-                                          << "What to stamp:";
+                                          << "Getting started:";
     QTest::newRow("Alt+X: the stamp text") << "PushButton7" << int(Qt::Key_X) << "Text5"
                                            << "";
     QTest::newRow("Alt+D: the stamp kind") << "PushButton7" << int(Qt::Key_D) << "Combo6"

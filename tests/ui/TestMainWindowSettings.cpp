@@ -626,6 +626,7 @@ void TestMainWindowSettings::patternProblemIsMarkedAndRefused() {
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
     window.queue().videoList().AddEntry(clip);
+    f.control<QRadioButton>("Option9")->click();
     f.control<QComboBox>("Combo6")->setCurrentIndex(19);
     auto* text = f.control<QPlainTextEdit>("Text5");
     text->setPlainText(QStringLiteral("CAM {camera}"));

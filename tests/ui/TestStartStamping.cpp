@@ -231,7 +231,8 @@ void TestStartStamping::missingOutputFolder() {
     MainWindow& window = f.reopen();
     const QString source = clip(QStringLiteral("a.mp4"));
     window.queue().videoList().AddEntry(source);
-    f.control<QLineEdit>("Text1")->setText(m_dir->filePath(QStringLiteral("nowhere")));
+    // Named relative to nothing, it cannot be offered to be made.
+    f.control<QLineEdit>("Text1")->setText(QStringLiteral("nowhere/at/all"));
     f.control<QPushButton>("PushButton2")->click();
     QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts(),
