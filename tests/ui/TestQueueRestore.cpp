@@ -26,6 +26,7 @@ private Q_SLOTS:
     void stampsOnlyTheRestWhenAsked_data();
     void stampsOnlyTheRestWhenAsked();
     void cancellingTheStampAgainQuestionRunsNothing();
+    void damagedQueueIsKeptAsideAndSaid();
 
 private:
     QString clip(const QString& name);
@@ -229,6 +230,35 @@ void TestQueueRestore::cancellingTheStampAgainQuestionRunsNothing() {
     QVERIFY(f.dialogs.texts().isEmpty());
     QVERIFY(!QFile::exists(out + QStringLiteral("/rest.mp4")));
     QCOMPARE(window.queue().videoList().statusTextAt(1), before);
+}
+
+void TestQueueRestore::damagedQueueIsKeptAsideAndSaid() {
+    const QDir state = QFileInfo(queueFile()).dir();
+    QVERIFY(state.mkpath(QStringLiteral(".")));
+    QFile damaged(queueFile());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("ORVQ but then no queue at all");
+    damaged.close();
+
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().keepQueueIn(queueFile());
+    QTRY_COMPARE(f.dialogs.shown.size(), 1);
+    const QStringList aside = state.entryList({QStringLiteral("queue.damaged-*")});
+    QCOMPARE(aside.size(), 1);
+    const QString kept = state.filePath(aside.first());
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("The list kept from the last run could not be read, so "
+                                        "the list starts empty. Its file is kept as %1.")
+                             .arg(kept)});
+    QFile keptFile(kept);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), QByteArray("ORVQ but then no queue at all"));
+
+    // The next change writes a queue of its own and leaves the damaged one be.
+    window.queue().videoList().AddEntry(clip(QStringLiteral("new.mp4")));
+    QTRY_VERIFY(QFile::exists(queueFile()));
+    QVERIFY(QFile::exists(kept));
 }
 
 QTEST_MAIN(TestQueueRestore)

@@ -122,6 +122,19 @@ void QueuePanel::restore(GuardedProcedure& load) {
 void QueuePanel::keepQueueIn(const QString& file) {
     m_keeper = std::make_unique<QueueKeeper>(m_list, file);
     const std::optional<QList<QueuedEntry>> restored = m_keeper->restore();
+    if (const QString aside = m_keeper->setAside(); !aside.isEmpty())
+        // Said once the window is up, never in the middle of its start.
+        QMetaObject::invokeMethod(
+            this,
+            [this, aside] {
+                m_dialogs.message(m_title,
+                                  QStringLiteral("The list kept from the last run could not be "
+                                                 "read, so the list starts empty. Its file is "
+                                                 "kept as %1.")
+                                      .arg(QDir::toNativeSeparators(aside)),
+                                  Dialogs::Icon::Warning);
+            },
+            Qt::QueuedConnection);
     if (!restored || restored->isEmpty())
         return;
     Q_EMIT queueTakenUp();
