@@ -10,8 +10,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace orvelle;
 
@@ -27,6 +31,7 @@ private Q_SLOTS:
     void stampsOnlyTheRestWhenAsked();
     void cancellingTheStampAgainQuestionRunsNothing();
     void damagedQueueIsKeptAsideAndSaid();
+    void abandonedWorkFilesGoAtStart();
 
 private:
     QString clip(const QString& name);
@@ -259,6 +264,37 @@ void TestQueueRestore::damagedQueueIsKeptAsideAndSaid() {
     window.queue().videoList().AddEntry(clip(QStringLiteral("new.mp4")));
     QTRY_VERIFY(QFile::exists(queueFile()));
     QVERIFY(QFile::exists(kept));
+}
+
+void TestQueueRestore::abandonedWorkFilesGoAtStart() {
+    // A process number no process has now, as a killed run's was.
+    qint64 gone = 4000000;
+    while (::kill(pid_t(gone), 0) == 0 || errno != ESRCH)
+        ++gone;
+    const QString host = QSysInfo::machineHostName().left(32);
+    const auto workFile = [&](const QString& finalName, qint64 pid) {
+        const QString path = m_dir->filePath(
+            QStringLiteral(".%1.orvelle-%2-%3-1.tmp.mp4").arg(finalName, host).arg(pid));
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) ? path : QString();
+    };
+    const QString abandoned = workFile(QStringLiteral("a_Stamped.mp4"), gone);
+    const QString live =
+        workFile(QStringLiteral("b_Stamped.mp4"), QCoreApplication::applicationPid());
+    const QString ownHidden = m_dir->filePath(QStringLiteral(".notes.orvelle"));
+    QFile(ownHidden).open(QIODevice::WriteOnly);
+    QVERIFY(!abandoned.isEmpty() && !live.isEmpty() && QFile::exists(ownHidden));
+    QueuedEntry entry;
+    entry.path = clip(QStringLiteral("a.mp4"));
+    entry.status = FileStatus::Stamping;
+    QVERIFY(writeQueue(queueFile(), {entry}));
+
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().keepQueueIn(queueFile());
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(abandoned), 5000);
+    QVERIFY(QFile::exists(live));
+    QVERIFY(QFile::exists(ownHidden));
 }
 
 QTEST_MAIN(TestQueueRestore)

@@ -8,6 +8,7 @@
 #include "platform/DataFiles.h"
 #include "platform/GuardedProcedure.h"
 #include "platform/PathHelpers.h"
+#include "platform/StagedFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 #include "ui/BusyState.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSet>
+#include <QThreadPool>
 
 namespace orvelle {
 
@@ -137,11 +139,32 @@ void QueuePanel::keepQueueIn(const QString& file) {
             Qt::QueuedConnection);
     if (!restored || restored->isEmpty())
         return;
+    removeAbandonedWorkFiles(*restored);
     Q_EMIT queueTakenUp();
     const auto stamped =
         std::count_if(restored->cbegin(), restored->cend(),
                       [](const QueuedEntry& entry) { return isStamped(entry.status); });
     m_statusLine->say(restoredQueueText(int(restored->size()), int(stamped)));
+}
+
+void QueuePanel::removeAbandonedWorkFiles(const QList<QueuedEntry>& restored) const {
+    // A run killed midway leaves its hidden files where its results were going: beside the
+    // sources, in the chosen folder or where a result went before.
+    QSet<QString> folders{m_outputFolder()};
+    QSet<QString> sources;
+    for (const QueuedEntry& entry : restored) {
+        sources.insert(entry.path);
+        folders.insert(FolderOf(entry.path));
+        if (!entry.output.isEmpty())
+            folders.insert(FolderOf(entry.output));
+    }
+    folders.remove(QString());
+    // Folders may be slow to list (a network share): the window does not wait for them.
+    QThreadPool::globalInstance()->start([folders, sources] {
+        for (const QString& folder : folders)
+            RemoveAbandonedStagedFiles(
+                folder, [&sources](const QString& path) { return sources.contains(path); });
+    });
 }
 
 bool QueuePanel::chooseFilesToStamp(RunSnapshot& snapshot) {

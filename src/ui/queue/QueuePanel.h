@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/FolderScanner.h"
+#include "filelist/QueueStore.h"
 #include "filelist/VideoList.h"
 
 #include <QObject>
@@ -84,6 +85,8 @@ private:
     void queueDropped(const QStringList& paths);
     void showEncoderMessages(quint64 key);
     void showMessage(const QString& text);
+    // Removes the hidden files that a run of the restored list left when it was killed.
+    void removeAbandonedWorkFiles(const QList<QueuedEntry>& restored) const;
     // A folder scan asked for with "Add All Video(s) In Folder" has ended.
     void folderWalked(const QString& folder, int found);
     QString dataFile(const QString& name) const;
