@@ -535,7 +535,7 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
         });
     };
     QCOMPARE(statuses.shown.value(last).last(), QStringLiteral("stamped"));
-    QVERIFY2(batchLines.contains(QStringLiteral("file 1 of 3")),
+    QVERIFY2(batchLines.contains(QStringLiteral("file 1 of 3 \u00b7 estimating\u2026")),
              qPrintable(batchLines.join(QLatin1Char('|'))));
     QVERIFY(shownLine(QStringLiteral("file 1 of 3 \u00b7 "), QStringLiteral(" left")));
     QVERIFY(shownLine(QStringLiteral("file 3 of 3 \u00b7 "), QStringLiteral(" left")));
