@@ -58,6 +58,7 @@ private Q_SLOTS:
     void helpFitsTheScreenAndScrolls();
     void anotherScalesPlacementIsKept();
     void longTextsNeverWidenTheWindow();
+    void stampTextShowsSeveralLines();
 
 private:
     // Every control can be brought into view and is not squeezed below its own minimum.
@@ -237,6 +238,19 @@ void TestWindowFit::longTextsNeverWidenTheWindow() {
     window.run().batchLine()->repaint();
     QCOMPARE(window.run().batchLine()->toolTip(), longText);
     everyControlReachable(window);
+}
+
+void TestWindowFit::stampTextShowsSeveralLines() {
+    test::WindowFixture f;
+    f.settings().WriteSetting(keys::FontSize, QStringLiteral("48"));
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(window.minimumSizeHint());
+    QTRY_COMPARE(window.size(), window.minimumSizeHint());
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    QVERIFY2(text->viewport()->height() >= 3 * text->fontMetrics().lineSpacing(),
+             qPrintable(QString::number(text->viewport()->height())));
 }
 
 void TestWindowFit::helpFitsTheScreenAndScrolls() {

@@ -29,8 +29,19 @@ namespace {
 
 constexpr int kFixedTextKinds = 16;
 
+// Lines of the stamp's font the box always shows, so a pattern of several lines reads whole.
+constexpr int kLinesShown = 3;
+
 // Tab with any modifier (Ctrl+Tab too) moves the focus; none becomes part of a stamp.
 class StampTextBox : public QPlainTextEdit {
+public:
+    QSize minimumSizeHint() const override {
+        const int margins = 2 * frameWidth() + int(2 * document()->documentMargin()) +
+                            contentsMargins().top() + contentsMargins().bottom();
+        return {QPlainTextEdit::minimumSizeHint().width(),
+                kLinesShown * fontMetrics().lineSpacing() + margins};
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)
