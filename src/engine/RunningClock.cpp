@@ -218,9 +218,8 @@ StampSpans RunningClock::spans() const {
 int RunningClock::mostDigits(const ClockPiece& piece) const {
     switch (piece.kind) {
     case ClockPiece::Hours:
-        return piece.sinceFirstFrame
-                   ? digitsOf(m_lengthMs.value_or(kLongestPrepared) / 3600000)
-                   : 2;
+        return piece.sinceFirstFrame ? digitsOf(m_lengthMs.value_or(kLongestPrepared) / 3600000)
+                                     : 2;
     case ClockPiece::Frame:
         return digitsOf(m_lengthMs ? *m_lengthMs * kMostFramesPerSecond / 1000
                                    : kMostFramesUnknown);

@@ -12,14 +12,13 @@ QString FontSizeOption(const StampOptions& options, int points) {
 QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options,
                        const QString& textOptions, const QString& frameRate,
                        const QString& escapedFontFile, std::optional<int> fittedSize) {
-    QString filter = QStringLiteral("drawtext=fontfile=") +
-                     (escapedFontFile.isEmpty() ? run.escapedFontFile : escapedFontFile) +
-                     QLatin1Char(':') + textOptions + QStringLiteral(":rate=") + frameRate +
-                     run.placement + QStringLiteral(":fontsize=") +
-                     (fittedSize ? QString::number(*fittedSize)
-                                 : FontSizeOption(options, run.fontSize)) +
-                     QStringLiteral(":fontcolor=0x") +
-                     ColorToHex(options.FontColor);
+    QString filter =
+        QStringLiteral("drawtext=fontfile=") +
+        (escapedFontFile.isEmpty() ? run.escapedFontFile : escapedFontFile) + QLatin1Char(':') +
+        textOptions + QStringLiteral(":rate=") + frameRate + run.placement +
+        QStringLiteral(":fontsize=") +
+        (fittedSize ? QString::number(*fittedSize) : FontSizeOption(options, run.fontSize)) +
+        QStringLiteral(":fontcolor=0x") + ColorToHex(options.FontColor);
     if (options.BackgroundType == StampOptions::SolidBox)
         filter += QStringLiteral(":boxcolor=0x") + ColorToHex(options.BoxColor) +
                   QStringLiteral("@1:box=1");

@@ -85,9 +85,9 @@ void FitToFrame(StampDrawing& drawing, const StampOptions& options, const QSize&
     int fitted = chosen;
     for (const QString& text : std::as_const(drawing.widestTexts))
         fitted = std::min(
-            fitted, FittedFontSize(drawing.runningDigits ? WithWidestDigits(text, drawing.font.file)
-                                                         : text,
-                                   drawing.font.file, chosen, frame));
+            fitted,
+            FittedFontSize(drawing.runningDigits ? WithWidestDigits(text, drawing.font.file) : text,
+                           drawing.font.file, chosen, frame));
     if (fitted >= chosen)
         return;
     for (StampSpan& span : drawing.spans)

@@ -42,10 +42,10 @@ StampDrawing TextStampDrawing(const StampOptions& options, const QString& text);
 // that fits, and the drawing says so.
 void FitToFrame(StampDrawing& drawing, const StampOptions& options, const QSize& frame);
 
-// What the encoder draws on `source`, kept inside its frame: for a running kind the clock of its recording (known
-// from `media`, the source's facts), span by span; for a pattern of one's own its fields read
-// from the file; otherwise, and when a running kind's clock cannot be had, the stamp text as
-// it stands. The font is the chosen one, or one that has the characters it lacks. Throws a
+// What the encoder draws on `source`, kept inside its frame: for a running kind the clock of its
+// recording (known from `media`, the source's facts), span by span; for a pattern of one's own its
+// fields read from the file; otherwise, and when a running kind's clock cannot be had, the stamp
+// text as it stands. The font is the chosen one, or one that has the characters it lacks. Throws a
 // `Failure` with the reason when a pattern cannot be drawn on this file.
 StampDrawing StampDrawingFor(const StampOptions& options, const QString& source,
                              const MediaFacts& media, const QLocale& locale = QLocale());

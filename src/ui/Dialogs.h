@@ -29,8 +29,7 @@ public:
     // The same with a Cancel button as well: nothing when the user cancels (Esc, closing the
     // box).
     virtual std::optional<bool> askBetweenOrCancel(const QString& title, const QString& text,
-                                                   const QString& first,
-                                                   const QString& second) = 0;
+                                                   const QString& first, const QString& second) = 0;
     // Nothing when the user cancels.
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;

@@ -69,10 +69,9 @@ void FullSizePreview::showPlace(const QString& position) {
                           : place.contains(QStringLiteral("right")) ? 1
                                                                     : 0.5;
     const double down =
-        place.contains(QStringLiteral("upper")) || place.contains(QStringLiteral("top")) ? 0
-        : place.contains(QStringLiteral("lower")) || place.contains(QStringLiteral("bottom"))
-            ? 1
-            : 0.5;
+        place.contains(QStringLiteral("upper")) || place.contains(QStringLiteral("top"))      ? 0
+        : place.contains(QStringLiteral("lower")) || place.contains(QStringLiteral("bottom")) ? 1
+                                                                                              : 0.5;
     horizontalScrollBar()->setValue(int(horizontalScrollBar()->maximum() * across));
     verticalScrollBar()->setValue(int(verticalScrollBar()->maximum() * down));
 }

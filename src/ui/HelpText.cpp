@@ -8,7 +8,8 @@ namespace orvelle {
 QString helpText(const QString& supportPage) {
     const QStringList paragraphs = {
         QStringLiteral(
-            "Getting started: add videos with \"Add Video File(s)\", \"Add All Video(s) In Folder\" or "
+            "Getting started: add videos with \"Add Video File(s)\", \"Add All Video(s) In "
+            "Folder\" or "
             "by dropping them on the list; choose what to stamp below \"Stamp Text\", its font, "
             "colour and place; the preview shows the stamp on the selected video. Choose where "
             "the results go, then press \"Start Stamping\". Your videos are never changed: each "
@@ -49,7 +50,8 @@ QString helpText(const QString& supportPage) {
             "{duration}. A date or time field takes a format after a colon, written with these "
             "letters: yyyy the year, MM the month as a number, MMM or MMMM its name, dd the day, "
             "ddd or dddd the weekday, HH the hour (hh up to 12, with AP for AM or PM), mm the "
-            "minutes, ss the seconds, zzz the milliseconds; other text goes in single quotes; {{ and }} are "
+            "minutes, ss the seconds, zzz the milliseconds; other text goes in single quotes; {{ "
+            "and }} are "
             "braces, and the pattern may span lines. E.g. \"{recorded:d MMMM yyyy h:mm:ss AP}\"."),
         QStringLiteral(
             "Where the results go: with \"Save results to this folder:\" each stamped video goes "

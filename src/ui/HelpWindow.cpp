@@ -49,12 +49,12 @@ void HelpWindow::showEvent(QShowEvent* event) {
         QRect placed(frameGeometry().topLeft(), size() + margins);
         const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
         placed.moveCenter(over ? over->frameGeometry().center() : available.center());
-        placed.moveLeft(std::clamp(placed.left(), available.left(),
-                                   std::max(available.left(), available.right() + 1 -
-                                                                  placed.width())));
-        placed.moveTop(std::clamp(placed.top(), available.top(),
-                                  std::max(available.top(), available.bottom() + 1 -
-                                                                placed.height())));
+        placed.moveLeft(
+            std::clamp(placed.left(), available.left(),
+                       std::max(available.left(), available.right() + 1 - placed.width())));
+        placed.moveTop(
+            std::clamp(placed.top(), available.top(),
+                       std::max(available.top(), available.bottom() + 1 - placed.height())));
         move(placed.topLeft());
     }
     QDialog::showEvent(event);

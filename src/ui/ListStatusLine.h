@@ -3,7 +3,6 @@
 #include <QTimer>
 #include <QWidget>
 
-
 namespace orvelle {
 
 class ElidedLabel;

@@ -148,10 +148,9 @@ QString TestClockStamp::drawnWithText(const QString& source, const StampOptions&
     file.close();
     const QString textOptions = QStringLiteral("textfile=") + EscapeFontFile(file.fileName()) +
                                 QStringLiteral(":expansion=none");
-    const QString filter =
-        QStringLiteral("yadif=deint=interlaced,") +
-        DrawTextFilter(constants(options), options, textOptions, QStringLiteral("25"), {},
-                       fittedSize);
+    const QString filter = QStringLiteral("yadif=deint=interlaced,") +
+                           DrawTextFilter(constants(options), options, textOptions,
+                                          QStringLiteral("25"), {}, fittedSize);
     return test::frameHashes({QStringLiteral("-i"), source, QStringLiteral("-vf"), filter})
         .md5.join(QLatin1Char(' '));
 }

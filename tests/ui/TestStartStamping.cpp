@@ -299,8 +299,8 @@ void TestStartStamping::unwritableOutputFolderIsRefusedAtStart() {
     };
     if (!chattr("+i"))
         QSKIP("chattr +i is needed to make a folder no one may write into");
-    const std::unique_ptr<void, std::function<void(void*)>> unseal(
-        reinterpret_cast<void*>(1), [&](void*) { chattr("-i"); });
+    const std::unique_ptr<void, std::function<void(void*)>> unseal(reinterpret_cast<void*>(1),
+                                                                   [&](void*) { chattr("-i"); });
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     window.queue().videoList().AddEntry(clip(QStringLiteral("a.mp4")));
@@ -629,11 +629,12 @@ void TestStartStamping::twoAtOnceStampEveryFileOnce() {
     QVERIFY2(barTexts.contains(QStringLiteral("Processing: long.mp4, short.mp4")),
              qPrintable(barTexts.values().join(QLatin1Char('|'))));
     for (const QString& text : std::as_const(barTexts))
-        QVERIFY2(text.isEmpty() || QRegularExpression(QStringLiteral(
-                                                          "^Processing: [a-z]+\\.mp4(, [a-z]+\\.mp4)?$"))
-                                       .match(text)
-                                       .hasMatch(),
-                 qPrintable(text));
+        QVERIFY2(
+            text.isEmpty() ||
+                QRegularExpression(QStringLiteral("^Processing: [a-z]+\\.mp4(, [a-z]+\\.mp4)?$"))
+                    .match(text)
+                    .hasMatch(),
+            qPrintable(text));
     QCOMPARE(bar->text(), QString());
     for (const QString& source : clips) {
         const QStringList shown = statuses.shown.value(source);

@@ -2,8 +2,8 @@
 // own measure) or, run again by CTest, on a 1920x1080 screen scaled by 2 (960 by 540).
 #include "settings/SettingsKeys.h"
 #include "support/WindowFixture.h"
-#include "ui/HelpText.h"
 #include "ui/ElidedLabel.h"
+#include "ui/HelpText.h"
 #include "ui/HelpWindow.h"
 #include "ui/ListStatusLine.h"
 

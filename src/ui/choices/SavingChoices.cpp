@@ -252,9 +252,10 @@ QString SavingChoices::problemAtStart() const {
     const QString text = m_clockCorrectionEdit->text().trimmed();
     if (text.isEmpty() || parseClockCorrection(text))
         return {};
-    return QStringLiteral("The clock correction \"%1\" cannot be used. It takes \u00b1[D:]HH:MM:SS: "
-                          "-01:00:00 for a camera an hour ahead, +2:00:00:00 for one two days "
-                          "behind, or nothing.")
+    return QStringLiteral(
+               "The clock correction \"%1\" cannot be used. It takes \u00b1[D:]HH:MM:SS: "
+               "-01:00:00 for a camera an hour ahead, +2:00:00:00 for one two days "
+               "behind, or nothing.")
         .arg(text);
 }
 

@@ -12,8 +12,8 @@ namespace orvelle {
 PreviewPanel::PreviewPanel(StampPreview::ReadOptions options, StampPreview::ReadSubject subject,
                            VideoList& list, QItemSelectionModel& selection, const QString& title,
                            QWidget& window)
-    : m_title(title), m_window(window),
-      m_readOptions(options), m_preview(new StampPreview(std::move(options), std::move(subject))),
+    : m_title(title), m_window(window), m_readOptions(options),
+      m_preview(new StampPreview(std::move(options), std::move(subject))),
       m_fullSizeButton(button("FullSizeButton", QStringLiteral("View at Full Si&ze"))) {
     describe({{m_fullSizeButton, "View at Full Size",
                "Shows the preview at the video's own size in a window of its own (or "

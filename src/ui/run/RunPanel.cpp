@@ -24,7 +24,8 @@ RunPanel::RunPanel(VideoList& list, Sources sources, SettingsStore& settings, Di
     : m_list(list), m_sources(std::move(sources)), m_dialogs(dialogs), m_busy(busy), m_title(title),
       m_window(window), m_startButton(button("PushButton2", QStringLiteral("&Start Stamping"))),
       m_filesAtOnce(new FilesAtOnceChoice(settings)),
-      m_bar(named<CaptionedProgressBar>("ProgressBar1")), m_batchLine(named<ElidedLabel>("BatchLine")),
+      m_bar(named<CaptionedProgressBar>("ProgressBar1")),
+      m_batchLine(named<ElidedLabel>("BatchLine")),
       m_run(std::make_unique<BatchRun>(*this, *m_bar, reporter)), m_desktop(window) {
     describe({
         {m_bar, "Progress", "How far the run has come"},
