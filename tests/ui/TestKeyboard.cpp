@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 #include "ui/ColorSwatch.h"
+#include "ui/QtDialogs.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -9,11 +10,13 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace orvelle;
 
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void returnPressesTheFocusedButton();
     void returnOnTheListPreviewsThatEntry();
     void escWhenIdleChangesNothing();
+    void escCancelsAQuestionOfTwoAnswers();
     void focusIsVisible();
     void everyControlIsNamedAndExplained();
 
@@ -279,6 +283,30 @@ void TestKeyboard::returnOnTheListPreviewsThatEntry() {
     QVERIFY(list->hasFocus());
     QCOMPARE(m_window->queue().videoList().count(), 3);
     QVERIFY(m_fixture->dialogs.shown.isEmpty());
+}
+
+void TestKeyboard::escCancelsAQuestionOfTwoAnswers() {
+    // The real box, as "Stamp All Again / Only the Rest" shows it: Esc answers neither.
+    QtDialogs dialogs(m_window);
+    QTimer press;
+    connect(&press, &QTimer::timeout, m_window, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    press.start(50);
+    // A box that Esc leaves open is answered after a while, so the test fails, not hangs.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, m_window, [&press] {
+        press.stop();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->buttons().constFirst()->click();
+    });
+    deadline.start(5000);
+    const std::optional<bool> answer = dialogs.askBetweenOrCancel(
+        QStringLiteral("Orvelle"), QStringLiteral("Stamp them again, or only the rest?"),
+        QStringLiteral("Stamp &All Again"), QStringLiteral("Only the &Rest"));
+    QVERIFY(!answer.has_value());
 }
 
 void TestKeyboard::escWhenIdleChangesNothing() {
