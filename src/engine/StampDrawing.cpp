@@ -99,7 +99,10 @@ StampDrawing StampDrawingFor(const StampOptions& options, const QString& source,
                              const MediaFacts& media, const QLocale& locale) {
     StampDrawing drawing = drawingOf(options, source, media, locale);
     useFont(drawing, options);
-    FitToFrame(drawing, options, media.frameSize);
+    // The encoder's filters see a picture shown turned a quarter as it is shown.
+    const bool turned = media.videoStream >= 0 && media.videoStream < media.streams.size() &&
+                        media.streams[media.videoStream].turnedQuarter;
+    FitToFrame(drawing, options, turned ? media.frameSize.transposed() : media.frameSize);
     return drawing;
 }
 

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void longTextIsDrawnWhole_data();
     void longTextIsDrawnWhole();
     void portraitPatternIsDrawnWhole();
+    void phoneVideoShownUprightIsFittedUpright();
     void shareOfTheHeightLooksAlike();
     void everyCharacterIsDrawn();
 
@@ -132,6 +133,26 @@ void TestStampPixels::portraitPatternIsDrawnWhole() {
     const QByteArray frame = stampedFrame(clip, options);
     QVERIFY(test::channelMean(frame, size, QRect(0, 0, 4, 4), kRed) > 128);
     QVERIFY(test::channelMean(frame, size, QRect(size.width() - 1, 0, 1, 4), kRed) < 128);
+}
+
+void TestStampPixels::phoneVideoShownUprightIsFittedUpright() {
+    // Stored across, shown upright: as a phone writes a portrait video.
+    const QString across = blackClip(QStringLiteral("across.mp4"), QSize(320, 180));
+    const QString upright = m_dir.filePath(QStringLiteral("upright.mp4"));
+    QCOMPARE(QProcess::execute(test::encoderPath(),
+                               {QStringLiteral("-v"), QStringLiteral("error"),
+                                QStringLiteral("-nostdin"), QStringLiteral("-y"),
+                                QStringLiteral("-i"), across, QStringLiteral("-c"),
+                                QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
+                                QStringLiteral("rotate=90"), upright}),
+             0);
+    // About 250 pixels wide: within the stored width, not the shown one.
+    StampOptions options = whiteText(QStringLiteral("WWWWWWWWWWWWWW"));
+    options.FontSize = 16;
+    const StampDrawing drawing = StampDrawingFor(options, upright, InspectMedia(upright));
+    QVERIFY(drawing.shrink);
+    QCOMPARE(drawing.shrink->frame, QSize(180, 320));
+    QVERIFY(!StampDrawingFor(options, across, InspectMedia(across)).shrink);
 }
 
 void TestStampPixels::shareOfTheHeightLooksAlike() {
