@@ -38,13 +38,17 @@ ListStatusLine::ListStatusLine(VideoList& list, QWidget* parent)
     m_recount.setSingleShot(true);
     m_recount.setInterval(0);
     connect(&m_recount, &QTimer::timeout, this, &ListStatusLine::showCounts);
-    // A notice is about the list as it was: any change but a filling's own ends it.
+    // A notice is about the list as it was: any change ends it but the rows of the filling
+    // that gave it.
     const auto recount = [this] {
+        m_recount.start();
+        say({});
+    };
+    connect(&m_list, &VideoList::rowsInserted, this, [this] {
         m_recount.start();
         if (!m_skippedBurst.isActive())
             say({});
-    };
-    connect(&m_list, &VideoList::rowsInserted, this, recount);
+    });
     connect(&m_list, &VideoList::rowsRemoved, this, recount);
     connect(&m_list, &VideoList::modelReset, this, recount);
     connect(&m_list, &VideoList::dataChanged, this,

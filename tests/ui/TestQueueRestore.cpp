@@ -89,8 +89,12 @@ void TestQueueRestore::restoresTheListAfterARestart() {
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("clip_1.mp4"));
     QCOMPARE(label(f, "StatusLine"),
              QStringLiteral("Restored 5 files from the last run; 1 stamped"));
+
     QTRY_COMPARE_WITH_TIMEOUT(label(f, "ListCounts"),
                               QStringLiteral("5 files \u00b7 1 stamped \u00b7 1 failed"), 2000);
+    // A run's start ends the notice, so it never stays beside the run's own texts.
+    back.markWaiting({back.keyAt(3)});
+    QCOMPARE(label(f, "StatusLine"), QString());
     // The queue stays out of the settings file.
     QFile settings(f.settingsFile());
     QVERIFY(settings.open(QIODevice::ReadOnly));
@@ -160,6 +164,9 @@ void TestQueueRestore::sameFileIsNotAddedTwice() {
                               QStringLiteral("5 files already in the list were not added again."),
                               5000);
     QCOMPARE(window.queue().videoList().count(), 2);
+    // The notice ends with the next change of the list: it never speaks of a list gone.
+    window.queue().videoList().removeAt(0);
+    QCOMPARE(label(f, "StatusLine"), QString());
 }
 
 void TestQueueRestore::stampsOnlyTheRestWhenAsked_data() {
