@@ -241,6 +241,11 @@ void BatchRun::start(const RunSnapshot& snapshot) {
             folderUsable = !options.SaveToFolder || FolderExists(options.OutputFolder);
         });
         run.step(FolderCheck, [&] { patternProblem = StampPatternProblem(snapshot.options); });
+        QString writeProblem;
+        // Before any encoder runs, as a missing folder is.
+        if (folderUsable && snapshot.options.SaveToFolder)
+            run.step(FolderCheck,
+                     [&] { writeProblem = FolderWriteProblem(snapshot.options.OutputFolder); });
         if (!patternProblem.isEmpty())
             m_observer.showMessage(QStringLiteral("The pattern cannot be drawn: ") +
                                    patternProblem + QLatin1Char('.'));
@@ -249,6 +254,11 @@ void BatchRun::start(const RunSnapshot& snapshot) {
                 m_observer.showMessage(
                     QStringLiteral("Folder does not exist. Please select another folder."));
             });
+        else if (!writeProblem.isEmpty())
+            m_observer.showMessage(
+                QStringLiteral("Cannot write into %1: %2.")
+                    .arg(QDir::toNativeSeparators(snapshot.options.OutputFolder), writeProblem));
+        folderUsable = folderUsable && writeProblem.isEmpty();
     }
     if (hasEntries && folderUsable && patternProblem.isEmpty() && prepareRun(snapshot)) {
         advance();

@@ -14,7 +14,7 @@ namespace orvelle {
 
 namespace {
 
-constexpr int kNeutralHeight = 1080;
+const QSize kNeutralFrame(1920, 1080);
 
 } // namespace
 
@@ -38,7 +38,7 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
                              QStringLiteral("error")};
     StampDrawing drawing;
     QString frameRate = QStringLiteral("25");
-    int height = kNeutralHeight;
+    int height = kNeutralFrame.height();
     if (source) {
         const MediaFacts media = InspectMedia(*source);
         arguments += {QStringLiteral("-i"), *source};
@@ -47,10 +47,11 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
         height = media.frameSize.height();
     } else {
         arguments += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                      QStringLiteral("color=c=gray:s=1920x%1:r=25").arg(kNeutralHeight)};
-        drawing.font = FontForText(options.FontName, options.StampText);
-        drawing.spans = {
-            {EscapeStampText(options.StampText), {}, EscapeFontFile(drawing.font.file)}};
+                      QStringLiteral("color=c=gray:s=%1x%2:r=25")
+                          .arg(kNeutralFrame.width())
+                          .arg(kNeutralFrame.height())};
+        drawing = TextStampDrawing(options, options.StampText);
+        FitToFrame(drawing, options, kNeutralFrame);
     }
     arguments += {QStringLiteral("-vf"), StampFilter(run, options, drawing.spans, frameRate),
                   QStringLiteral("-an"), QStringLiteral("-frames:v"), QStringLiteral("1")};
@@ -62,7 +63,7 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
                       QStringLiteral("-c:v"),    QStringLiteral("png"),
                       QStringLiteral("-update"), QStringLiteral("1"),
                       QStringLiteral("-y"),      pngFile};
-    PreviewPlan plan{{encoder, arguments}, drawing.font, std::nullopt};
+    PreviewPlan plan{{encoder, arguments}, drawing.font, std::nullopt, drawing.shrink};
     if (options.FontSizePercent > 0)
         plan.frameHeight = height;
     return plan;

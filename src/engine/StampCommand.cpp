@@ -11,13 +11,14 @@ QString FontSizeOption(const StampOptions& options, int points) {
 
 QString DrawTextFilter(const StampRunConstants& run, const StampOptions& options,
                        const QString& textOptions, const QString& frameRate,
-                       const QString& escapedFontFile) {
-    QString filter = QStringLiteral("drawtext=fontfile=") +
-                     (escapedFontFile.isEmpty() ? run.escapedFontFile : escapedFontFile) +
-                     QLatin1Char(':') + textOptions + QStringLiteral(":rate=") + frameRate +
-                     run.placement + QStringLiteral(":fontsize=") +
-                     FontSizeOption(options, run.fontSize) + QStringLiteral(":fontcolor=0x") +
-                     ColorToHex(options.FontColor);
+                       const QString& escapedFontFile, std::optional<int> fittedSize) {
+    QString filter =
+        QStringLiteral("drawtext=fontfile=") +
+        (escapedFontFile.isEmpty() ? run.escapedFontFile : escapedFontFile) + QLatin1Char(':') +
+        textOptions + QStringLiteral(":rate=") + frameRate + run.placement +
+        QStringLiteral(":fontsize=") +
+        (fittedSize ? QString::number(*fittedSize) : FontSizeOption(options, run.fontSize)) +
+        QStringLiteral(":fontcolor=0x") + ColorToHex(options.FontColor);
     if (options.BackgroundType == StampOptions::SolidBox)
         filter += QStringLiteral(":boxcolor=0x") + ColorToHex(options.BoxColor) +
                   QStringLiteral("@1:box=1");
@@ -32,7 +33,8 @@ QString StampFilter(const StampRunConstants& run, const StampOptions& options,
         QString textOptions = QStringLiteral("text=") + span.escapedText;
         if (!span.escapedEnable.isEmpty())
             textOptions += QStringLiteral(":enable=") + span.escapedEnable;
-        filters.append(DrawTextFilter(run, options, textOptions, frameRate, span.escapedFontFile));
+        filters.append(DrawTextFilter(run, options, textOptions, frameRate, span.escapedFontFile,
+                                      span.fittedSize));
     }
     return filters.join(QLatin1Char(','));
 }
