@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev libfreetype-dev
           ffmpeg libavformat-dev libavcodec-dev libavutil-dev parallel
           fonts-dejavu-core fonts-liberation fonts-wqy-microhei dbus-daemon xvfb xauth python3
           python3-xlib procps

@@ -4,7 +4,8 @@
 # program stream, broadcast MPEG-2) are stamped with the old command line (x264 ultrafast
 # CRF 23 for .mp4, "-q:v 1" for the rest) and with this build's default (--quality
 # like-source, or the quality given), and each result is measured: SSIM against the source
-# above the stamp, size against the source's, and the encoding time against a reference.
+# above the stamp, size against the source's, and the encoding's processor time against a
+# reference's.
 # The reference is the old command, or, with BASELINE_CLI=PATH (an orvelle-cli of another
 # build), that build's own command for the same file.
 # Usage: bench/fidelity/run.sh [SECONDS] [QUALITY]     (default 4 s, like-source)
@@ -20,6 +21,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Private settings: the stamp's look is the same on every machine.
 export XDG_CONFIG_HOME=$work/config
+# The AV1 encoder's library keeps to errors on the error stream.
+export SVT_LOG=1
 mkdir -p "$work/src" "$work/old" "$work/new"
 
 gen() { ffmpeg -v error -nostdin -y "$@"; }
@@ -79,7 +82,10 @@ gen -f lavfi -i "testsrc2=size=720x576:rate=25,noise=alls=6:allf=t" "${audio[@]}
 font=$(fc-match -f '%{file}' 'DejaVu Sans')
 stamp="drawtext=fontfile=$font:text=2026-12-13 07\\\\:30\\\\:00:x=(w-tw):y=h-(1*lh):fontsize=24:fontcolor=0xFFFFFF"
 
-now() { date +%s.%N; }
+# The processor time (user and system) a command's processes take: a second load on the
+# machine changes it far less than the time on the clock.
+TIMEFORMAT='%3U %3S'
+cpu_seconds() { { time "$@" > /dev/null 2>&1; } 2>&1 | awk '{ print $1 + $2 }'; }
 calc() { awk "BEGIN { print ($1) }"; }
 # SSIM over the top 70 % of the picture, the stamp being at the bottom; the source is
 # deinterlaced as both commands deinterlace it.
@@ -102,24 +108,21 @@ for path in "$work"/src/*; do
     fi
     # A program stream's name says no container to the encoder.
     [ "$ext" = ps ] && old_options+=(-f vob)
-    start=$(now)
     if [ -n "${BASELINE_CLI:-}" ]; then
         ref_line=$("$BASELINE_CLI" --dry-run --quality "$quality" --kind 0 \
             --text "2026-12-13 07:30:00" --color FFFFFF --font "DejaVu Sans" \
             --out "$work/old" "$path" 2>/dev/null)
-        sh -c "$ref_line" 2>/dev/null
+        old_time=$(cpu_seconds sh -c "$ref_line")
         time_target=1.6
     else
-        ffmpeg -v error -nostdin -y -i "$path" "${old_options[@]}" "$work/old/$name"
+        old_time=$(cpu_seconds ffmpeg -v error -nostdin -y -i "$path" "${old_options[@]}" \
+            "$work/old/$name")
     fi
-    old_time=$(calc "$(now) - $start")
     reference=$(ls "$work/old/${name%.*}".* 2>/dev/null | head -n 1)
 
     line=$("$cli" --dry-run --quality "$quality" --kind 0 --text "2026-12-13 07:30:00" \
         --color FFFFFF --font "DejaVu Sans" --out "$work/new" "$path" 2>/dev/null)
-    start=$(now)
-    sh -c "$line" 2>/dev/null
-    new_time=$(calc "$(now) - $start")
+    new_time=$(cpu_seconds sh -c "$line")
     # A source no muxer writes gets a .mkv name.
     result=$(ls "$work/new/${name%.*}".* 2>/dev/null | head -n 1)
 
@@ -136,7 +139,7 @@ for path in "$work"/src/*; do
         [ "$(calc "$time > $time_target")" = 1 ] && missed+=("time>${time_target}x")
         [ ${#missed[@]} -eq 0 ] || verdict="missed: ${missed[*]}"
     fi
-    printf '%-22s %-58s %6.3f %5.2fx %5.2fx  %s (reference: %.2fx size, SSIM %.3f, %.1f s)\n' \
+    printf '%-22s %-58s %6.3f %5.2fx %5.2fx  %s (reference: %.2fx size, SSIM %.3f, %.1f s of processor time)\n' \
         "$name" "$settings" "$value" "$size" "$time" "$verdict" "$old_size" \
         "$(ssim "$path" "$reference")" "$old_time"
 done

@@ -146,6 +146,13 @@ std::optional<BatchProgress::Costs> BatchProgress::costsSoFar(double mean) const
 }
 
 std::optional<double> BatchProgress::secondsLeft(double now) const {
+    // Before a file has ended, what starting, encoding and finishing a file costs is a guess
+    // that can be off twice over; a quarter of the work tells the pace as well.
+    const bool oneEnded = std::any_of(m_files.cbegin(), m_files.cend(), [](const File& file) {
+        return file.state == State::Encoded;
+    });
+    if (!oneEnded && fraction() < 0.25)
+        return std::nullopt;
     const double mean = meanLength();
     std::optional<Costs> costs = costsOfFilesDone(mean);
     if (!costs)

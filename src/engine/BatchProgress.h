@@ -37,8 +37,8 @@ public:
 
     // The share of the batch done, 0 to 1.
     double fraction() const;
-    // Seconds until the batch is done; none until the encoders have made enough headway to
-    // tell.
+    // Seconds until the batch is done; none until a file is encoded or a quarter of the
+    // batch is done, and the encoders have made enough headway to tell.
     std::optional<double> secondsLeft(double now) const;
 
 private:

@@ -249,6 +249,11 @@ void BatchRun::start(const RunSnapshot& snapshot) {
             else
                 patternProblem = FurtherStampsProblem(snapshot.options.FurtherStamps);
         });
+        QString writeProblem;
+        // Before any encoder runs, as a missing folder is.
+        if (folderUsable && snapshot.options.SaveToFolder)
+            run.step(FolderCheck,
+                     [&] { writeProblem = FolderWriteProblem(snapshot.options.OutputFolder); });
         if (!patternProblem.isEmpty())
             m_observer.showMessage(patternProblem.left(1).toUpper() + patternProblem.mid(1) +
                                    QLatin1Char('.'));
@@ -257,6 +262,11 @@ void BatchRun::start(const RunSnapshot& snapshot) {
                 m_observer.showMessage(
                     QStringLiteral("Folder does not exist. Please select another folder."));
             });
+        else if (!writeProblem.isEmpty())
+            m_observer.showMessage(
+                QStringLiteral("Cannot write into %1: %2.")
+                    .arg(QDir::toNativeSeparators(snapshot.options.OutputFolder), writeProblem));
+        folderUsable = folderUsable && writeProblem.isEmpty();
     }
     if (hasEntries && folderUsable && patternProblem.isEmpty() && prepareRun(snapshot)) {
         advance();

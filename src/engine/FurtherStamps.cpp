@@ -1,11 +1,9 @@
 #include "engine/FurtherStamps.h"
 
-#include "engine/FilterEscaping.h"
 #include "engine/PictureFile.h"
 #include "engine/StampDrawing.h"
 #include "engine/StampTextResolver.h"
 #include "platform/Failure.h"
-#include "platform/FontLocator.h"
 
 namespace orvelle {
 
@@ -62,7 +60,7 @@ DrawnStamps DrawFurtherStamps(const QList<FurtherStamp>& resolved, const QString
     return drawn;
 }
 
-DrawnStamps DrawFurtherStampsOnBlank(const QList<FurtherStamp>& resolved) {
+DrawnStamps DrawFurtherStampsOnBlank(const QList<FurtherStamp>& resolved, const QSize& frame) {
     DrawnStamps drawn;
     for (const FurtherStamp& stamp : resolved) {
         if (isUnchosenPicture(stamp))
@@ -71,9 +69,9 @@ DrawnStamps DrawFurtherStampsOnBlank(const QList<FurtherStamp>& resolved) {
             drawn.append(pictureDrawing(stamp, kBlankFormat));
             continue;
         }
-        const QString& text = stamp.text.StampText;
-        const FontMatch font = FontForText(stamp.text.FontName, text);
-        drawn.append({stamp, {{EscapeStampText(text), {}, EscapeFontFile(font.file)}}, {}, {}});
+        StampDrawing drawing = TextStampDrawing(stamp.text, stamp.text.StampText);
+        FitToFrame(drawing, stamp.text, frame);
+        drawn.append({stamp, drawing.spans, {}, {}});
     }
     return drawn;
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -41,8 +42,8 @@ QList<FurtherStamp> ResolveFurtherTexts(QList<FurtherStamp> stamps,
 DrawnStamps DrawFurtherStamps(const QList<FurtherStamp>& resolved, const QString& source,
                               const MediaFacts& media, const QLocale& locale = QLocale());
 
-// The same on a frame of no file: each text as it stands.
-DrawnStamps DrawFurtherStampsOnBlank(const QList<FurtherStamp>& resolved);
+// The same on a frame of no file of `frame`'s size: each text as it stands.
+DrawnStamps DrawFurtherStampsOnBlank(const QList<FurtherStamp>& resolved, const QSize& frame);
 
 // Why one of the stamps cannot be drawn on any file ("the pattern cannot be drawn: ...", "the
 // picture ... does not exist"); empty when every one can.

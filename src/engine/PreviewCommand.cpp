@@ -15,7 +15,7 @@ namespace orvelle {
 
 namespace {
 
-constexpr int kNeutralHeight = 1080;
+const QSize kNeutralFrame(1920, 1080);
 
 } // namespace
 
@@ -44,7 +44,7 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
     StampDrawing drawing;
     DrawnStamps further;
     QString frameRate = QStringLiteral("25");
-    int height = kNeutralHeight;
+    int height = kNeutralFrame.height();
     if (source) {
         const MediaFacts media = InspectMedia(*source);
         arguments += {QStringLiteral("-i"), *source};
@@ -54,11 +54,12 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
         height = media.frameSize.height();
     } else {
         arguments += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                      QStringLiteral("color=c=gray:s=1920x%1:r=25").arg(kNeutralHeight)};
-        drawing.font = FontForText(options.FontName, options.StampText);
-        drawing.spans = {
-            {EscapeStampText(options.StampText), {}, EscapeFontFile(drawing.font.file)}};
-        further = DrawFurtherStampsOnBlank(options.FurtherStamps);
+                      QStringLiteral("color=c=gray:s=%1x%2:r=25")
+                          .arg(kNeutralFrame.width())
+                          .arg(kNeutralFrame.height())};
+        drawing = TextStampDrawing(options, options.StampText);
+        FitToFrame(drawing, options, kNeutralFrame);
+        further = DrawFurtherStampsOnBlank(options.FurtherStamps, kNeutralFrame);
     }
     arguments +=
         {QStringLiteral("-vf"), StampFilter(run, options, drawing.spans, frameRate, further),
@@ -71,7 +72,7 @@ std::optional<PreviewPlan> BuildPreview(const StampOptions& chosen,
                       QStringLiteral("-c:v"),    QStringLiteral("png"),
                       QStringLiteral("-update"), QStringLiteral("1"),
                       QStringLiteral("-y"),      pngFile};
-    PreviewPlan plan{{encoder, arguments}, drawing.font, std::nullopt};
+    PreviewPlan plan{{encoder, arguments}, drawing.font, std::nullopt, drawing.shrink};
     if (options.FontSizePercent > 0)
         plan.frameHeight = height;
     return plan;

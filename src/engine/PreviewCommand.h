@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/StampDrawing.h"
 #include "engine/StampOptions.h"
 #include "platform/FontLocator.h"
 #include "platform/ProcessCommand.h"
@@ -19,6 +20,8 @@ struct PreviewPlan {
     FontMatch font;
     // The frame's height the size follows, in pixels (nothing for a size in points).
     std::optional<int> frameHeight;
+    // The stamp is drawn smaller than chosen so that it stays inside the frame.
+    std::optional<StampShrink> shrink = std::nullopt;
 };
 
 // The encoder command that draws every stamp on one frame exactly as a run would draw it on the

@@ -3,6 +3,8 @@
 #include "engine/FilterEscaping.h"
 #include "engine/LocaleFormats.h"
 
+#include <algorithm>
+
 namespace orvelle {
 
 namespace {
@@ -87,6 +89,16 @@ QString sinceMidnightExpression(qint64 base) {
         .arg(qAbs(base));
 }
 
+// A frame's number where the video's length is not known: about two days at 30 frames a
+// second.
+constexpr qint64 kMostFramesUnknown = 9999999;
+// Frames per second that no camera's video goes past, for the most a frame's number reaches.
+constexpr qint64 kMostFramesPerSecond = 240;
+
+int digitsOf(qint64 value) {
+    return int(QString::number(std::max<qint64>(0, value)).size());
+}
+
 // A value of a drawtext option, as it goes into the filter chain.
 QString escapedOptionValue(const QString& value) {
     return escapeForFilterGraph(escapeForOptionValue(value));
@@ -100,7 +112,7 @@ RunningClock::RunningClock(ClockFace face, bool milliseconds, const QLocale& loc
 
 RunningClock::RunningClock(QList<ClockPiece> pieces, const QLocale& locale, const QDateTime& start,
                            std::optional<qint64> lengthMs)
-    : m_pieces(std::move(pieces)), m_locale(locale) {
+    : m_pieces(std::move(pieces)), m_locale(locale), m_lengthMs(lengthMs) {
     if (!readsRecordingClock(m_pieces)) {
         addSpan({});
         return;
@@ -201,6 +213,34 @@ StampSpans RunningClock::spans() const {
                       {}});
     }
     return spans;
+}
+
+int RunningClock::mostDigits(const ClockPiece& piece) const {
+    switch (piece.kind) {
+    case ClockPiece::Hours:
+        return piece.sinceFirstFrame ? digitsOf(m_lengthMs.value_or(kLongestPrepared) / 3600000)
+                                     : 2;
+    case ClockPiece::Frame:
+        return digitsOf(m_lengthMs ? *m_lengthMs * kMostFramesPerSecond / 1000
+                                   : kMostFramesUnknown);
+    case ClockPiece::Milliseconds:
+        return 3;
+    default:
+        return 2;
+    }
+}
+
+QStringList RunningClock::widestTexts() const {
+    QStringList texts;
+    for (const Span& span : m_spans) {
+        QString text;
+        for (const ClockPiece& piece : m_pieces)
+            text += piece.kind < ClockPiece::Hours
+                        ? fixedPartOf(piece, span)
+                        : QString(std::max(piece.width, mostDigits(piece)), QLatin1Char('0'));
+        texts.append(text);
+    }
+    return texts;
 }
 
 QString RunningClock::characters() const {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QLocale>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,6 +39,9 @@ public:
     StampSpans spans() const;
     // The fixed text of every span: what the clock draws besides its digits.
     QString characters() const;
+    // Each span's text with every number at as many digits as it can reach (written as
+    // zeros), so that the widest frame of the video is among them.
+    QStringList widestTexts() const;
 
 private:
     // A stretch of the video over which only the numbers change. At `elapsed` milliseconds
@@ -54,8 +58,12 @@ private:
     QString expansionOf(const Span& span) const;
     QString fixedPartOf(const ClockPiece& piece, const Span& span) const;
 
+    // The most digits a number piece shows over the video.
+    int mostDigits(const ClockPiece& piece) const;
+
     QList<ClockPiece> m_pieces;
     QLocale m_locale;
+    std::optional<qint64> m_lengthMs;
     QList<Span> m_spans;
 };
 

@@ -14,13 +14,14 @@ QString FontSizeOption(const TextStamp& options, int points) {
 
 QString DrawTextFilter(const StampRunConstants& run, const TextStamp& options,
                        const QString& textOptions, const QString& frameRate,
-                       const QString& escapedFontFile) {
-    QString filter = QStringLiteral("drawtext=fontfile=") +
-                     (escapedFontFile.isEmpty() ? run.escapedFontFile : escapedFontFile) +
-                     QLatin1Char(':') + textOptions + QStringLiteral(":rate=") + frameRate +
-                     run.placement + QStringLiteral(":fontsize=") +
-                     FontSizeOption(options, run.fontSize) + QStringLiteral(":fontcolor=0x") +
-                     ColorToHex(options.FontColor);
+                       const QString& escapedFontFile, std::optional<int> fittedSize) {
+    QString filter =
+        QStringLiteral("drawtext=fontfile=") +
+        (escapedFontFile.isEmpty() ? run.escapedFontFile : escapedFontFile) + QLatin1Char(':') +
+        textOptions + QStringLiteral(":rate=") + frameRate + run.placement +
+        QStringLiteral(":fontsize=") +
+        (fittedSize ? QString::number(*fittedSize) : FontSizeOption(options, run.fontSize)) +
+        QStringLiteral(":fontcolor=0x") + ColorToHex(options.FontColor);
     if (options.BackgroundType == TextStamp::SolidBox)
         filter += QStringLiteral(":boxcolor=0x") + ColorToHex(options.BoxColor) +
                   QStringLiteral("@1:box=1");
@@ -37,8 +38,8 @@ QString textFilters(const StampRunConstants& run, const TextStamp& options, cons
         QString textOptions = QStringLiteral("text=") + span.escapedText;
         if (!span.escapedEnable.isEmpty())
             textOptions += QStringLiteral(":enable=") + span.escapedEnable;
-        filters += QLatin1Char(',') +
-                   DrawTextFilter(run, options, textOptions, frameRate, span.escapedFontFile);
+        filters += QLatin1Char(',') + DrawTextFilter(run, options, textOptions, frameRate,
+                                                     span.escapedFontFile, span.fittedSize);
     }
     return filters;
 }

@@ -27,10 +27,11 @@ QString FontSizeOption(const TextStamp& options, int points);
 
 // One drawtext filter with the stamp's font, place and colours around `textOptions`, the
 // options that say what it writes ("text=..." with its escaped text, and when). A font file
-// given draws instead of the run's.
+// given draws instead of the run's, and a size given instead of the chosen one.
 QString DrawTextFilter(const StampRunConstants& run, const TextStamp& options,
                        const QString& textOptions, const QString& frameRate,
-                       const QString& escapedFontFile = {});
+                       const QString& escapedFontFile = {},
+                       std::optional<int> fittedSize = std::nullopt);
 
 // What the encoder is told about one file beyond the stamp itself.
 struct StampTarget {

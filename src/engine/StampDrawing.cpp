@@ -3,11 +3,13 @@
 #include "engine/FilterEscaping.h"
 #include "engine/PatternPieces.h"
 #include "engine/RecordingStart.h"
+#include "engine/StampFit.h"
 #include "engine/StampPattern.h"
 #include "engine/StampTextResolver.h"
 #include "platform/Failure.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvelle {
 
@@ -17,11 +19,18 @@ namespace {
 const QString kDigits = QStringLiteral("0123456789");
 
 StampDrawing clockDrawing(const RunningClock& clock) {
-    return {clock.spans(), clock.characters() + kDigits, {}};
+    return {clock.spans(), clock.characters() + kDigits, {}, clock.widestTexts(), true, {}};
 }
 
 StampDrawing textDrawing(const QString& text) {
-    return {{{EscapeStampText(text), {}, {}}}, text, {}};
+    return {{{EscapeStampText(text), {}, {}}}, text, {}, {text}, false, {}};
+}
+
+void useFont(StampDrawing& drawing, const TextStamp& options) {
+    drawing.font = FontForText(options.FontName, drawing.characters);
+    const QString fontFile = EscapeFontFile(drawing.font.file);
+    for (StampSpan& span : drawing.spans)
+        span.escapedFontFile = fontFile;
 }
 
 StampDrawing patternDrawing(const TextStamp& options, const QString& source,
@@ -60,13 +69,40 @@ StampDrawing drawingOf(const TextStamp& options, const QString& source, const Me
 
 } // namespace
 
+StampDrawing TextStampDrawing(const TextStamp& options, const QString& text) {
+    StampDrawing drawing = textDrawing(text);
+    useFont(drawing, options);
+    return drawing;
+}
+
+void FitToFrame(StampDrawing& drawing, const TextStamp& options, const QSize& frame) {
+    if (!frame.isValid() || frame.isEmpty())
+        return;
+    // The filter rounds the share of the height to whole pixels.
+    const int chosen = options.FontSizePercent > 0
+                           ? int(std::lround(options.FontSizePercent * frame.height() / 100))
+                           : options.FontSize;
+    int fitted = chosen;
+    for (const QString& text : std::as_const(drawing.widestTexts))
+        fitted = std::min(
+            fitted,
+            FittedFontSize(drawing.runningDigits ? WithWidestDigits(text, drawing.font.file) : text,
+                           drawing.font.file, chosen, frame));
+    if (fitted >= chosen)
+        return;
+    for (StampSpan& span : drawing.spans)
+        span.fittedSize = fitted;
+    drawing.shrink = StampShrink{chosen, fitted, frame};
+}
+
 StampDrawing StampDrawingFor(const TextStamp& options, const QString& source,
                              const MediaFacts& media, const QLocale& locale) {
     StampDrawing drawing = drawingOf(options, source, media, locale);
-    drawing.font = FontForText(options.FontName, drawing.characters);
-    const QString fontFile = EscapeFontFile(drawing.font.file);
-    for (StampSpan& span : drawing.spans)
-        span.escapedFontFile = fontFile;
+    useFont(drawing, options);
+    // The encoder's filters see a picture shown turned a quarter as it is shown.
+    const bool turned = media.videoStream >= 0 && media.videoStream < media.streams.size() &&
+                        media.streams[media.videoStream].turnedQuarter;
+    FitToFrame(drawing, options, turned ? media.frameSize.transposed() : media.frameSize);
     return drawing;
 }
 

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace orvelle {
 
 // One drawtext filter's share of a stamp: its text, escaped for the filter, and, when it shows
@@ -12,6 +14,9 @@ struct StampSpan {
     QString escapedEnable;
     // The font file that has every character of the text, escaped; empty for the run's font.
     QString escapedFontFile;
+    // The size in pixels that keeps the stamp inside the frame, where the chosen one would
+    // not; nothing for the chosen size.
+    std::optional<int> fittedSize = std::nullopt;
 };
 
 using StampSpans = QList<StampSpan>;

@@ -76,11 +76,13 @@ const QList<Family>& families() {
          QStringLiteral("-crf"),
          {18, 28, 14},
          Sizes::EvenWhereSubsampled},
+        // SVT-AV1's fastest preset: slower ones cost two to three times x264's time for
+        // a likeness the rate cap holds back anyway.
         {QStringLiteral("av1"),
          QStringLiteral("libsvtav1"),
-         {QStringLiteral("-preset"), QStringLiteral("10")},
+         {QStringLiteral("-preset"), QStringLiteral("13")},
          QStringLiteral("-crf"),
-         {35, 42, 28},
+         {30, 38, 24},
          Sizes::Even},
         // SVT-AV1 takes only even sizes; libaom takes any, more slowly.
         {QStringLiteral("av1"),
@@ -88,7 +90,7 @@ const QList<Family>& families() {
          {QStringLiteral("-usage"), QStringLiteral("realtime"), QStringLiteral("-cpu-used"),
           QStringLiteral("8"), QStringLiteral("-row-mt"), QStringLiteral("1")},
          QStringLiteral("-crf"),
-         {35, 42, 28}},
+         {30, 38, 24}},
         {QStringLiteral("vp9"),
          QStringLiteral("libvpx-vp9"),
          {QStringLiteral("-deadline"), QStringLiteral("realtime"), QStringLiteral("-cpu-used"),

@@ -69,6 +69,7 @@ void FolderScanner::serveNext() {
 void FolderScanner::startWalk() {
     auto walk = std::make_shared<Walk>();
     m_walk = walk;
+    m_foundInWalk = 0;
     const bool videosOnly = m_current.filter == Filter::VideosOnly;
     m_thread.start([this, walk, folder = m_current.path, extension = m_current.extension,
                     videosOnly] {
@@ -94,6 +95,7 @@ void FolderScanner::startWalk() {
 void FolderScanner::takeBatch(const std::shared_ptr<Walk>& walk, const QStringList& paths) {
     if (walk != m_walk)
         return;
+    m_foundInWalk += int(paths.size());
     m_list.AddEntries(paths);
     walk->room.release();
 }
@@ -102,7 +104,9 @@ void FolderScanner::walkEnded(const std::shared_ptr<Walk>& walk) {
     if (walk != m_walk)
         return;
     m_walk.reset();
-    release(m_current);
+    const Request walked = m_current;
+    Q_EMIT folderWalked(walked.path, m_foundInWalk);
+    release(walked);
     serveNext();
 }
 

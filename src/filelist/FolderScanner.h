@@ -41,6 +41,9 @@ public:
 Q_SIGNALS:
     // True while a request that asked for the busy pointer waits or is being served.
     void busyChanged(bool busy);
+    // The walk of `folder` went to its end and found this many files for the list (those
+    // already in it too).
+    void folderWalked(const QString& folder, int found);
 
 private:
     struct Request {
@@ -61,6 +64,7 @@ private:
     QList<Request> m_waiting;
     std::shared_ptr<Walk> m_walk;
     Request m_current;
+    int m_foundInWalk = 0;
     int m_busyRequests = 0;
     // One thread: a stopped walk ends before the next begins.
     QThreadPool m_thread;

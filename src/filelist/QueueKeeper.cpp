@@ -2,6 +2,9 @@
 
 #include "filelist/VideoList.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace orvelle {
@@ -31,8 +34,16 @@ QueueKeeper::~QueueKeeper() {
 
 std::optional<QList<QueuedEntry>> QueueKeeper::restore() {
     std::optional<QList<QueuedEntry>> saved = readQueue(m_file);
-    if (!saved)
+    if (!saved) {
+        if (QFileInfo(m_file).isFile()) {
+            const QString aside =
+                m_file + QStringLiteral(".damaged-") +
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+            if (QFile::rename(m_file, aside))
+                m_setAside = aside;
+        }
         return std::nullopt;
+    }
     *saved = queueAfterRestart(std::move(*saved));
     m_list.restore(*saved);
     return saved;

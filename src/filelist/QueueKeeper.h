@@ -28,8 +28,11 @@ public:
     ~QueueKeeper() override;
 
     // Fills the list from the file as the last start left it; nothing when there was no
-    // queue to take up.
+    // queue to take up. A file that cannot be read as a queue is renamed with the date and
+    // kept, so the next change does not write over the list it may still hold.
     std::optional<QList<QueuedEntry>> restore();
+    // Where a damaged queue file was put by `restore`; empty when none was.
+    QString setAside() const { return m_setAside; }
     // Writes now if anything is pending, after a write under way has ended.
     void flush();
 
@@ -40,6 +43,7 @@ private:
 
     VideoList& m_list;
     QString m_file;
+    QString m_setAside;
     QTimer m_timer;
     bool m_pending = false;
     QFutureWatcher<bool> m_writing;

@@ -3,7 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvelle {
 
@@ -16,6 +21,16 @@ bool FileExists(const QString& path) {
 
 bool FolderExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QString FolderWriteProblem(const QString& folder) {
+    QByteArray name = QFile::encodeName(folder + QStringLiteral("/.orvelle-write-check-XXXXXX"));
+    const int file = ::mkstemp(name.data());
+    if (file < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(file);
+    ::unlink(name.constData());
+    return {};
 }
 
 bool IsSpecialFile(const QString& path) {

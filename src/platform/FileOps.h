@@ -10,6 +10,9 @@ namespace orvelle {
 // Tolerant file helpers: they answer false or do nothing, and never report.
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
+// Why a new file cannot be made in the folder ("Permission denied"), found by making one and
+// removing it again; empty when it can.
+QString FolderWriteProblem(const QString& folder);
 // True when the path names something that exists but is no regular file: a FIFO, a device,
 // a socket or a folder. Opening such a thing to read it may block for good.
 bool IsSpecialFile(const QString& path);

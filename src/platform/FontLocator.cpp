@@ -143,6 +143,26 @@ bool isFontInstalled(const QString& family) {
     return installedFamilies().contains(family.trimmed(), Qt::CaseInsensitive);
 }
 
+bool isFontAvailable(const QString& family) {
+    if (isFontInstalled(family))
+        return true;
+    Pattern pattern = familyPattern(family.trimmed());
+    FcResult result = FcResultNoMatch;
+    const Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    const QString drawn = match ? stringOf(match.get(), FC_FAMILY) : QString();
+    // The configuration binds a face's metric stand-ins strongly, its generic fallbacks weakly.
+    FcValue value;
+    FcValueBinding binding = FcValueBindingWeak;
+    for (int n = 0;
+         FcPatternGetWithBinding(pattern.get(), FC_FAMILY, n, &value, &binding) == FcResultMatch;
+         ++n)
+        if (binding != FcValueBindingWeak && value.type == FcTypeString &&
+            drawn.compare(QString::fromUtf8(reinterpret_cast<const char*>(value.u.s)),
+                          Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QStringList closestFontNames(const QString& family, int count) {
     QStringList families = installedFamilies();
     const QString wanted = family.trimmed();

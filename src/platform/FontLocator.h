@@ -23,6 +23,9 @@ FontMatch FontForText(const QString& fontName, const QString& text);
 
 // Whether a font family of this name (any letter case) is installed.
 bool isFontInstalled(const QString& family);
+// Whether the face draws as chosen: it is installed, or fontconfig answers it with a face it
+// holds to be of the same measure (Liberation Sans for Arial).
+bool isFontAvailable(const QString& family);
 // The installed families whose names come closest to `family`, closest first.
 QStringList closestFontNames(const QString& family, int count = 3);
 

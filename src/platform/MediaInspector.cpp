@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cmath>
 #include <cstdarg>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 #include <libavutil/mastering_display_metadata.h>
@@ -251,6 +253,14 @@ StreamFacts streamFactsOf(const AVFormatContext* format, const AVStream* stream)
     facts.bitRate = parameters->bit_rate;
     if (facts.kind == StreamFacts::Video) {
         facts.frameSize = QSize(parameters->width, parameters->height);
+        size_t size = 0;
+        if (const uint8_t* matrix =
+                av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+            matrix && size >= 9 * sizeof(int32_t)) {
+            const double degrees =
+                std::fabs(av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix)));
+            facts.turnedQuarter = std::fabs(std::fmod(degrees, 180.0) - 90) < 1;
+        }
         if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
             facts.frameRate = av_q2d(stream->avg_frame_rate);
         facts.interlaced = parameters->field_order != AV_FIELD_UNKNOWN &&

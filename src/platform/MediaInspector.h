@@ -27,6 +27,9 @@ struct StreamFacts {
     // Bits per second, where the file says so; 0 when unknown.
     qint64 bitRate = 0;
     QSize frameSize;
+    // Shown turned a quarter (90 or 270 degrees), as a phone's display matrix says: the
+    // encoder turns the picture upright before its filters, which then see it across.
+    bool turnedQuarter = false;
     // Frames per second, where known.
     double frameRate = 0;
     bool interlaced = false;

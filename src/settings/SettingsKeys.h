@@ -46,6 +46,13 @@ inline const QString WindowTop = QStringLiteral("Window Top");
 inline const QString WindowWidth = QStringLiteral("Window Width");
 inline const QString WindowHeight = QStringLiteral("Window Height");
 inline const QString WindowMaximized = QStringLiteral("Window Maximized");
+// A window placement key as kept for a screen at `scale`: the plain key at 1x, else one of
+// its own ("Window Width at 2x"), so that closing at one scale keeps the size of another.
+inline QString atScale(const QString& key, qreal scale) {
+    return qFuzzyCompare(scale, 1.0) ? key : key + QStringLiteral(" at %1x").arg(scale);
+}
+// The chosen font last said to be missing, so that it is said once.
+inline const QString MissingFontTold = QStringLiteral("Missing Font Told");
 
 // The stamps after the first text stamp (which keeps the keys above), an array of entries
 // with the keys of `keys::stamp`.

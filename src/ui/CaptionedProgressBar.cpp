@@ -10,8 +10,8 @@ CaptionedProgressBar::CaptionedProgressBar(QWidget* parent) : QProgressBar(paren
     setCaption(QStringLiteral("Progress Bar"));
 }
 
-void CaptionedProgressBar::setCaption(const QString& caption) {
-    m_caption = caption;
+void CaptionedProgressBar::setShownText(const QString& text) {
+    m_shown = text;
     update();
 }
 

@@ -17,6 +17,8 @@ public:
     virtual ~Dialogs() = default;
     // A message with one OK button; returns when it is closed.
     virtual void message(const QString& title, const QString& text, Icon icon) = 0;
+    // A long text to read, in a window that scrolls; returns when it is closed.
+    virtual void showText(const QString& title, const QString& text) = 0;
     // A message with OK and one more button labelled `action`; true when that one was pressed.
     virtual bool messageWithAction(const QString& title, const QString& text,
                                    const QString& action) = 0;
@@ -24,6 +26,10 @@ public:
     // box answers the second.
     virtual bool askBetween(const QString& title, const QString& text, const QString& first,
                             const QString& second) = 0;
+    // The same with a Cancel button as well: nothing when the user cancels (Esc, closing the
+    // box).
+    virtual std::optional<bool> askBetweenOrCancel(const QString& title, const QString& text,
+                                                   const QString& first, const QString& second) = 0;
     // Nothing when the user cancels.
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
     virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;

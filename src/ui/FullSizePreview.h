@@ -16,13 +16,17 @@ public:
 
     // Shows `picture` (nothing yet: says so); `title` names the window.
     void showPicture(const QImage& picture, const QString& title);
-    // As large as the picture, within the screen.
-    void fitToPicture();
+    // As large as the picture, within the screen, over the middle of `over`.
+    void fitToPicture(const QWidget* over);
+    // Scrolls to where a stamp at `position` ("Lower-right") sits on the picture.
+    void showPlace(const QString& position);
     // The picture shown, at its own pixels.
     const QImage& picture() const { return m_picture; }
 
 protected:
     bool event(QEvent* event) override;
+    // Esc closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void place();

@@ -8,6 +8,13 @@ namespace orvelle {
 QString helpText(const QString& supportPage) {
     const QStringList paragraphs = {
         QStringLiteral(
+            "Getting started: add videos with \"Add Video File(s)\", \"Add All Video(s) In "
+            "Folder\" or "
+            "by dropping them on the list; choose what to stamp below \"Stamp Text\", its font, "
+            "colour and place; the preview shows the stamp on the selected video. Choose where "
+            "the results go, then press \"Start Stamping\". Your videos are never changed: each "
+            "result is a new file."),
+        QStringLiteral(
             "What to stamp:\r\n"
             "- \"Stamp your text on all images\": the text in the \"Stamp Text\" box, e.g. "
             "\"Holiday 2026\".\r\n"
@@ -40,8 +47,11 @@ QString helpText(const QString& supportPage) {
             "{folder}, {created}, {modified}, {accessed}, {now} (when the file is processed), "
             "{recorded} (the running date and time from the recording's start), {elapsed} (the "
             "running time since the first frame), {frame} (the running frame number, from 0) and "
-            "{duration}. A date or time field takes a format after a colon in Qt's codes (yyyy, "
-            "MM, MMM, dd, ddd, HH, hh, mm, ss, zzz, AP; text in single quotes); {{ and }} are "
+            "{duration}. A date or time field takes a format after a colon, written with these "
+            "letters: yyyy the year, MM the month as a number, MMM or MMMM its name, dd the day, "
+            "ddd or dddd the weekday, HH the hour (hh up to 12, with AP for AM or PM), mm the "
+            "minutes, ss the seconds, zzz the milliseconds; other text goes in single quotes; {{ "
+            "and }} are "
             "braces, and the pattern may span lines. E.g. \"{recorded:d MMMM yyyy h:mm:ss AP}\"."),
         QStringLiteral(
             "Several stamps: the \"Stamps\" list draws its stamps in order, each over the ones "
@@ -54,9 +64,10 @@ QString helpText(const QString& supportPage) {
             "Where the results go: with \"Save results to this folder:\" each stamped video goes "
             "into that folder under its own name (beach.mp4); with \"Save results in folder of "
             "original file\", or when the folder is the video's own, it goes beside the original "
-            "as beach_Stamped.mp4. The originals are never changed, and a result never takes the "
-            "place of a video in the list (it is then named beach_Stamped_2.mp4 and so on); "
-            "another file of the same name is replaced. The picture is encoded again with the "
+            "as beach_Stamped.mp4. The originals are never changed. A result takes the place of an "
+            "earlier result of Orvelle only: where a video in the list or another file of yours "
+            "already has its name, that file is kept and the result is named beach_Stamped.mp4, "
+            "beach_Stamped_2.mp4 and so on. The picture is encoded again with the "
             "stamp at the source's size; every audio and subtitle track, chapters and tags are "
             "kept."),
         QStringLiteral(

@@ -3,8 +3,9 @@
 #include "filelist/StatusText.h"
 #include "filelist/VideoList.h"
 
+#include "ui/ElidedLabel.h"
+
 #include <QHBoxLayout>
-#include <QLabel>
 
 namespace orvelle {
 
@@ -20,7 +21,7 @@ const QString kNoticeTip =
 } // namespace
 
 ListStatusLine::ListStatusLine(VideoList& list, QWidget* parent)
-    : QWidget(parent), m_list(list), m_counts(new QLabel), m_notice(new QLabel) {
+    : QWidget(parent), m_list(list), m_counts(new ElidedLabel), m_notice(new ElidedLabel) {
     m_counts->setObjectName(QStringLiteral("ListCounts"));
     m_counts->setAccessibleName(QStringLiteral("Files in the list"));
     m_counts->setToolTip(QStringLiteral(
@@ -29,9 +30,6 @@ ListStatusLine::ListStatusLine(VideoList& list, QWidget* parent)
     m_notice->setAccessibleName(QStringLiteral("Status"));
     m_notice->setToolTip(kNoticeTip);
     m_notice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // A long notice is cut rather than widening the window.
-    m_notice->setMinimumWidth(1);
-    m_notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_counts);
@@ -40,8 +38,17 @@ ListStatusLine::ListStatusLine(VideoList& list, QWidget* parent)
     m_recount.setSingleShot(true);
     m_recount.setInterval(0);
     connect(&m_recount, &QTimer::timeout, this, &ListStatusLine::showCounts);
-    const auto recount = [this] { m_recount.start(); };
-    connect(&m_list, &VideoList::rowsInserted, this, recount);
+    // A notice is about the list as it was: any change ends it but the rows of the filling
+    // that gave it.
+    const auto recount = [this] {
+        m_recount.start();
+        say({});
+    };
+    connect(&m_list, &VideoList::rowsInserted, this, [this] {
+        m_recount.start();
+        if (!m_skippedBurst.isActive())
+            say({});
+    });
     connect(&m_list, &VideoList::rowsRemoved, this, recount);
     connect(&m_list, &VideoList::modelReset, this, recount);
     connect(&m_list, &VideoList::dataChanged, this,
@@ -58,8 +65,6 @@ ListStatusLine::ListStatusLine(VideoList& list, QWidget* parent)
 
 void ListStatusLine::say(const QString& text) {
     m_notice->setText(text);
-    // The whole text, for a window too narrow to show it.
-    m_notice->setToolTip(text.isEmpty() ? kNoticeTip : text);
 }
 
 void ListStatusLine::showCounts() {

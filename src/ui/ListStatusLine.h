@@ -3,9 +3,9 @@
 #include <QTimer>
 #include <QWidget>
 
-class QLabel;
-
 namespace orvelle {
+
+class ElidedLabel;
 
 class VideoList;
 
@@ -24,8 +24,8 @@ private:
     void duplicatesSkipped(int skipped);
 
     VideoList& m_list;
-    QLabel* m_counts = nullptr;
-    QLabel* m_notice = nullptr;
+    ElidedLabel* m_counts = nullptr;
+    ElidedLabel* m_notice = nullptr;
     // A burst of changes is counted once, when it is over.
     QTimer m_recount;
     // Files skipped by one filling of the list, which may come in several batches.

@@ -11,6 +11,7 @@
 #include "ui/CaptionedProgressBar.h"
 #include "ui/ColorSwatch.h"
 #include "ui/Dialogs.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FilesAtOnceChoice.h"
 #include "ui/ListStatusLine.h"
 #include "ui/StartupSteps.h"
@@ -119,8 +120,12 @@ void MainWindow::makeParts() {
         [this] { return readOptions(); }, [this] { return m_queue->subjectEntry(); },
         m_queue->videoList(), *m_queue->view()->selectionModel(), m_applicationTitle, *this);
     const auto prepare = [this](RunSnapshot& snapshot) {
-        if (m_queue->videoList().count() > 0)
-            m_saving->offerToCreateOutputFolder();
+        if (const QString problem = m_saving->problemAtStart(); !problem.isEmpty()) {
+            m_dialogs.message(m_applicationTitle, problem, Dialogs::Icon::Warning);
+            return false;
+        }
+        if (m_queue->videoList().count() > 0 && !m_saving->offerToCreateOutputFolder())
+            return false;
         return m_queue->chooseFilesToStamp(snapshot);
     };
     m_run = std::make_unique<RunPanel>(
@@ -222,6 +227,18 @@ void MainWindow::wireParts() {
             [this] { m_stampText->refresh(false); });
     connect(m_run.get(), &RunPanel::stampTextShown, m_stampText.get(),
             &StampTextChoices::showRunText);
+    // Outside a run, whose own text it shows, the box shows the text made for the video the
+    // preview draws on.
+    const auto followSubject = [this] {
+        if (!m_run->batchRun().isRunning())
+            m_stampText->followSubject();
+    };
+    VideoList& list = m_queue->videoList();
+    for (auto signal : {&VideoList::rowsInserted, &VideoList::rowsRemoved})
+        connect(&list, signal, this, followSubject);
+    connect(&list, &VideoList::modelReset, this, followSubject);
+    connect(m_queue->view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            followSubject);
     connect(m_run.get(), &RunPanel::folderWanted, m_queue.get(), &QueuePanel::showFolder);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, m_run.get(),
             &RunPanel::stopStamping);
@@ -307,9 +324,15 @@ void MainWindow::applySkin() {
     setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
+qreal MainWindow::placementScale() const {
+    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    return on ? on->devicePixelRatio() : 1.0;
+}
+
 void MainWindow::restorePlacement() {
-    const auto stored = [this](const QString& key) {
-        return settingToInt32(m_settings.ReadSetting(key));
+    const qreal scale = placementScale();
+    const auto stored = [this, scale](const QString& key) {
+        return settingToInt32(m_settings.ReadSetting(keys::atScale(key, scale)));
     };
     const Converted<int> left = stored(keys::WindowLeft);
     const Converted<int> top = stored(keys::WindowTop);
@@ -369,10 +392,14 @@ void MainWindow::storePlacement() {
     // A maximised, minimised or full-screen window keeps the place it had before.
     if (isMaximized() || isMinimized() || isFullScreen())
         return;
-    m_settings.WriteSetting(keys::WindowLeft, QString::number(pos().x()));
-    m_settings.WriteSetting(keys::WindowTop, QString::number(pos().y()));
-    m_settings.WriteSetting(keys::WindowWidth, QString::number(width()));
-    m_settings.WriteSetting(keys::WindowHeight, QString::number(height()));
+    const qreal scale = placementScale();
+    const auto store = [this, scale](const QString& key, int value) {
+        m_settings.WriteSetting(keys::atScale(key, scale), QString::number(value));
+    };
+    store(keys::WindowLeft, pos().x());
+    store(keys::WindowTop, pos().y());
+    store(keys::WindowWidth, width());
+    store(keys::WindowHeight, height());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -385,6 +412,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     m_queue->stopScanning();
     storePlacement();
     event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A layout that asks for more room than the screen has never gets it: the window stays
+    // within its screen.
+    const QScreen* shownOn = screen();
+    if (!isVisible() || !shownOn)
+        return;
+    const QSize room = shownOn->availableGeometry().size();
+    const QSize frame = frameGeometry().size();
+    if (frame.width() > room.width() || frame.height() > room.height())
+        QTimer::singleShot(0, this, &MainWindow::keepFrameOnScreen);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

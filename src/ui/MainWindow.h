@@ -68,6 +68,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -79,6 +80,8 @@ private:
     void Form_Load();
     void loadLook(GuardedProcedure& load);
     void applySkin();
+    // The screen's scale, whose own placement keys the window keeps.
+    qreal placementScale() const;
     void restorePlacement();
     // Once shown: the window and its frame within the screen's free area.
     void keepFrameOnScreen();

@@ -1,5 +1,7 @@
 #include "ui/QtDialogs.h"
 
+#include "ui/HelpWindow.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -31,6 +33,10 @@ void QtDialogs::message(const QString& title, const QString& text, Icon icon) {
     box.exec();
 }
 
+void QtDialogs::showText(const QString& title, const QString& text) {
+    HelpWindow(title, text, m_parent).exec();
+}
+
 bool QtDialogs::messageWithAction(const QString& title, const QString& text,
                                   const QString& action) {
     QMessageBox box(QMessageBox::NoIcon, title, displayed(text), QMessageBox::Ok, m_parent);
@@ -50,6 +56,21 @@ bool QtDialogs::askBetween(const QString& title, const QString& text, const QStr
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+std::optional<bool> QtDialogs::askBetweenOrCancel(const QString& title, const QString& text,
+                                                  const QString& first, const QString& second) {
+    QMessageBox box(QMessageBox::Question, title, displayed(text), QMessageBox::Cancel, m_parent);
+    const QAbstractButton* yes = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(second, QMessageBox::AcceptRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return true;
+    if (box.clickedButton() == no)
+        return false;
+    return std::nullopt;
 }
 
 std::optional<QFont> QtDialogs::chooseFont(const QFont& initial) {

@@ -13,8 +13,11 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void message(const QString& title, const QString& text, Icon icon) override;
+    void showText(const QString& title, const QString& text) override;
     bool messageWithAction(const QString& title, const QString& text,
                            const QString& action) override;
+    std::optional<bool> askBetweenOrCancel(const QString& title, const QString& text,
+                                           const QString& first, const QString& second) override;
     bool askBetween(const QString& title, const QString& text, const QString& first,
                     const QString& second) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;

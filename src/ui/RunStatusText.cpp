@@ -14,8 +14,8 @@ QString batchLineText(const QList<int>& atWork, int files, std::optional<double>
                        .arg(atWork.size() > 1 ? QStringLiteral("files") : QStringLiteral("file"),
                             places.join(QStringLiteral(", ")))
                        .arg(files);
-    if (secondsLeft)
-        text += QStringLiteral(" \u00b7 ") + timeLeftText(*secondsLeft);
+    text += QStringLiteral(" \u00b7 ") +
+            (secondsLeft ? timeLeftText(*secondsLeft) : QStringLiteral("estimating\u2026"));
     return text;
 }
 

@@ -34,12 +34,19 @@ QString drawnWith(const StampOptions& options, const PreviewPlan& plan) {
                     .arg(options.FontName);
     if (!plan.font.coversText)
         font += QStringLiteral("; no installed font has every character of the text");
-    if (!plan.frameHeight)
-        return font + QStringLiteral("\nSize: %1 points").arg(options.FontSize);
-    return font + QStringLiteral("\nSize: %1% of the video's height of %2 pixels, %3 pixels")
-                      .arg(options.FontSizePercent)
-                      .arg(*plan.frameHeight)
-                      .arg(qRound(options.FontSizePercent * *plan.frameHeight / 100));
+    QString size = plan.frameHeight
+                       ? QStringLiteral("\nSize: %1% of the video's height of %2 pixels, %3 pixels")
+                             .arg(options.FontSizePercent)
+                             .arg(*plan.frameHeight)
+                             .arg(qRound(options.FontSizePercent * *plan.frameHeight / 100))
+                       : QStringLiteral("\nSize: %1 points").arg(options.FontSize);
+    if (plan.shrink)
+        size += QStringLiteral("\nDrawn smaller, at %1 pixels, so that the whole stamp fits inside "
+                               "the frame of %2x%3 pixels")
+                    .arg(plan.shrink->fittedSize)
+                    .arg(plan.shrink->frame.width())
+                    .arg(plan.shrink->frame.height());
+    return font + size;
 }
 
 std::optional<PreviewPlan> enginePreview(const StampOptions& options,

@@ -805,7 +805,10 @@ void TestCli::savedStampsAreStampedWithoutAnd() {
     const qsizetype clock = out.indexOf(QStringLiteral(",1000)"));
     const qsizetype picture = out.indexOf(QStringLiteral("movie=filename=") + m_logo);
     QVERIFY2(first >= 0 && clock > first && picture > clock, qPrintable(out));
-    QVERIFY(out.contains(QStringLiteral("fontsize=24:fontcolor=0x00FF00")));
+    // The clock is drawn smaller than its 24 points, to fit the clip's 96 pixels.
+    static const QRegularExpression fitted(QStringLiteral(":fontsize=(\\d+):fontcolor=0x00FF00"));
+    const QRegularExpressionMatch clockSize = fitted.match(out);
+    QVERIFY2(clockSize.hasMatch() && clockSize.captured(1).toInt() < 24, qPrintable(out));
     QVERIFY(out.contains(QStringLiteral("aa=0.4[picture1]")));
     QVERIFY(out.contains(QStringLiteral("overlay=format=yuv420:x=0:y=H-h")));
     QCOMPARE(out.count(QStringLiteral("movie=")), 1);

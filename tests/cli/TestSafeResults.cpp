@@ -1,5 +1,6 @@
 #include "support/EncoderFixtures.h"
 #include "support/FileTree.h"
+#include "support/StringLists.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -36,13 +37,6 @@ QStringList filesUnder(const QString& root) {
         files.append(QDir(root).relativeFilePath(it.next()));
     files.sort();
     return files;
-}
-
-QStringList list(std::initializer_list<const char*> items) {
-    QStringList result;
-    for (const char* item : items)
-        result.append(QString::fromUtf8(item));
-    return result;
 }
 
 // The look of the stamp spelled out, so saved choices play no part.
@@ -138,31 +132,34 @@ void TestSafeResults::queuedFilesAreNeverOverwritten_data() {
     QTest::addColumn<QStringList>("results");
     QTest::addColumn<QStringList>("renamed"); // "SOURCE -> OUTPUT" as the end message says
     QTest::newRow("the chosen folder holds another queued source")
-        << list({"A/x.mp4", "B/x.mp4"}) << QStringList()
-        << list({"--out", "B", "A/x.mp4", "B/x.mp4"})
-        << list({"B/x_Stamped.mp4", "B/x_Stamped_2.mp4"}) << list({"A/x.mp4 -> B/x_Stamped_2.mp4"});
+        << test::strings({"A/x.mp4", "B/x.mp4"}) << QStringList()
+        << test::strings({"--out", "B", "A/x.mp4", "B/x.mp4"})
+        << test::strings({"B/x_Stamped.mp4", "B/x_Stamped_2.mp4"})
+        << test::strings({"A/x.mp4 -> B/x_Stamped_2.mp4"});
     QTest::newRow("two sources of one name")
-        << list({"A/y.mp4", "C/y.mp4"}) << QStringList()
-        << list({"--out", "O", "A/y.mp4", "C/y.mp4"}) << list({"O/y.mp4", "O/y_Stamped.mp4"})
-        << list({"C/y.mp4 -> O/y_Stamped.mp4"});
+        << test::strings({"A/y.mp4", "C/y.mp4"}) << QStringList()
+        << test::strings({"--out", "O", "A/y.mp4", "C/y.mp4"})
+        << test::strings({"O/y.mp4", "O/y_Stamped.mp4"})
+        << test::strings({"C/y.mp4 -> O/y_Stamped.mp4"});
     QTest::newRow("a queued source named like a result")
-        << list({"A/z.mp4", "A/z_Stamped.mp4"}) << QStringList()
-        << list({"A/z.mp4", "A/z_Stamped.mp4"})
-        << list({"A/z_Stamped_2.mp4", "A/z_Stamped_Stamped.mp4"})
-        << list({"A/z.mp4 -> A/z_Stamped_2.mp4"});
+        << test::strings({"A/z.mp4", "A/z_Stamped.mp4"}) << QStringList()
+        << test::strings({"A/z.mp4", "A/z_Stamped.mp4"})
+        << test::strings({"A/z_Stamped_2.mp4", "A/z_Stamped_Stamped.mp4"})
+        << test::strings({"A/z.mp4 -> A/z_Stamped_2.mp4"});
     QTest::newRow("a queued source through a linked folder")
-        << list({"A/w.mp4", "B/w.mp4"}) << list({"BL=B"})
-        << list({"--out", "BL", "A/w.mp4", "B/w.mp4"})
-        << list({"B/w_Stamped.mp4", "B/w_Stamped_2.mp4"})
-        << list({"A/w.mp4 -> BL/w_Stamped_2.mp4"});
+        << test::strings({"A/w.mp4", "B/w.mp4"}) << test::strings({"BL=B"})
+        << test::strings({"--out", "BL", "A/w.mp4", "B/w.mp4"})
+        << test::strings({"B/w_Stamped.mp4", "B/w_Stamped_2.mp4"})
+        << test::strings({"A/w.mp4 -> BL/w_Stamped_2.mp4"});
     QTest::newRow("a hard link of a queued source")
-        << list({"A/h.mp4", "A/k.mp4"}) << list({"B/h.mp4==A/k.mp4"})
-        << list({"--out", "B", "A/h.mp4", "A/k.mp4"}) << list({"B/h_Stamped.mp4", "B/k.mp4"})
-        << list({"A/h.mp4 -> B/h_Stamped.mp4"});
+        << test::strings({"A/h.mp4", "A/k.mp4"}) << test::strings({"B/h.mp4==A/k.mp4"})
+        << test::strings({"--out", "B", "A/h.mp4", "A/k.mp4"})
+        << test::strings({"B/h_Stamped.mp4", "B/k.mp4"})
+        << test::strings({"A/h.mp4 -> B/h_Stamped.mp4"});
     QTest::newRow("a folder named like the result")
-        << list({"A/f.mp4", "B/f.mp4/inside.mp4"}) << QStringList()
-        << list({"--out", "B", "A/f.mp4"}) << list({"B/f_Stamped.mp4"})
-        << list({"A/f.mp4 -> B/f_Stamped.mp4"});
+        << test::strings({"A/f.mp4", "B/f.mp4/inside.mp4"}) << QStringList()
+        << test::strings({"--out", "B", "A/f.mp4"}) << test::strings({"B/f_Stamped.mp4"})
+        << test::strings({"A/f.mp4 -> B/f_Stamped.mp4"});
 }
 
 void TestSafeResults::queuedFilesAreNeverOverwritten() {
@@ -224,13 +221,13 @@ void TestSafeResults::resultsAreCheckedBeforeTheyCount_data() {
     QTest::addColumn<qint64>("keepPart");  // bytes kept of it, in percent; 100 keeps all
     QTest::addColumn<QString>("reason");   // a pattern
     QTest::newRow("no video stream")
-        << "song.mp4" << list({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "aac"})
+        << "song.mp4" << test::strings({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "aac"})
         << qint64(100) << "song.mp4: no video stream";
     // The index at the front, most frames gone: the container still says 2 s.
     QTest::newRow("damaged source")
         << "cut.mp4"
-        << list({"-f", "lavfi", "-i", "testsrc=size=96x64:rate=25", "-frames:v", "50", "-pix_fmt",
-                 "yuv420p", "-movflags", "+faststart"})
+        << test::strings({"-f", "lavfi", "-i", "testsrc=size=96x64:rate=25", "-frames:v", "50",
+                          "-pix_fmt", "yuv420p", "-movflags", "+faststart"})
         << qint64(70) << "cut.mp4: the source is damaged: [01]\\.\\d s of 2\\.0 s could be read";
     QTest::newRow("no media at all") << "text.avi" << QStringList() << qint64(0)
                                      << "text.avi: Invalid data found when processing input";
@@ -268,22 +265,23 @@ void TestSafeResults::mediaTheEncoderCanTake_data() {
     QTest::addColumn<QString>("result");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("frames");
-    const QStringList testsrc = list({"-f", "lavfi", "-i"});
+    const QStringList testsrc = test::strings({"-f", "lavfi", "-i"});
     // Written by a codec that takes odd sizes; its stamped copy keeps the size exactly.
     QTest::newRow("odd frame size")
         << "odd.mkv"
-        << testsrc + list({"testsrc=size=321x241:rate=25", "-frames:v", "5", "-c:v", "mpeg4"})
+        << testsrc +
+               test::strings({"testsrc=size=321x241:rate=25", "-frames:v", "5", "-c:v", "mpeg4"})
         << "odd_Stamped.mkv" << QSize(321, 241) << 5;
     // 30 frames at 25 per second, then 30 at 10 per second.
     QTest::newRow("variable frame rate")
         << "vfr.mp4"
-        << testsrc + list({"testsrc=size=96x64:rate=25", "-frames:v", "60", "-vf",
-                           "setpts='if(lt(N,30),N/25,30/25+(N-30)/10)/TB'", "-fps_mode", "vfr",
-                           "-pix_fmt", "yuv420p"})
+        << testsrc + test::strings({"testsrc=size=96x64:rate=25", "-frames:v", "60", "-vf",
+                                    "setpts='if(lt(N,30),N/25,30/25+(N-30)/10)/TB'", "-fps_mode",
+                                    "vfr", "-pix_fmt", "yuv420p"})
         << "vfr_Stamped.mp4" << QSize(96, 64) << 60;
     QTest::newRow("no extension") << "clip"
-                                  << testsrc + list({"testsrc=size=96x64:rate=25", "-frames:v", "5",
-                                                     "-f", "avi"})
+                                  << testsrc + test::strings({"testsrc=size=96x64:rate=25",
+                                                              "-frames:v", "5", "-f", "avi"})
                                   << "clip_Stamped" << QSize(96, 64) << 5;
 }
 
@@ -462,13 +460,14 @@ void TestSafeResults::resultLackingAStreamKeepsTheEarlierResult() {
     QVERIFY(subtitles.open(QIODevice::WriteOnly));
     subtitles.write("1\n00:00:00,000 --> 00:00:00,200\nHello\n");
     subtitles.close();
-    QCOMPARE(test::runEncoder(list({"-f", "lavfi", "-i", "testsrc=size=96x64:rate=25:d=0.4", "-f",
-                                    "lavfi", "-i", "sine=d=0.4", "-i"}) +
-                              QStringList{subtitles.fileName()} +
-                              list({"-map", "0", "-map", "1", "-map", "2", "-pix_fmt", "yuv420p",
-                                    "-c:s", "mov_text"}) +
-                              QStringList{path(QStringLiteral("talk.mp4"))}),
-             0);
+    QCOMPARE(
+        test::runEncoder(test::strings({"-f", "lavfi", "-i", "testsrc=size=96x64:rate=25:d=0.4",
+                                        "-f", "lavfi", "-i", "sine=d=0.4", "-i"}) +
+                         QStringList{subtitles.fileName()} +
+                         test::strings({"-map", "0", "-map", "1", "-map", "2", "-pix_fmt",
+                                        "yuv420p", "-c:s", "mov_text"}) +
+                         QStringList{path(QStringLiteral("talk.mp4"))}),
+        0);
     QCOMPARE(runCli({QStringLiteral("talk.mp4")}).code, 0);
     const QByteArray earlier = test::fileDigest(path(QStringLiteral("talk_Stamped.mp4")));
 

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void unknownLengthsWeighAsTheKnownOnAverage();
     void droppedFilesLeaveNothingToDo();
     void noEstimateBeforeAnyHeadway();
+    void estimatingUntilAFileEnds();
     void estimatesHoldAfterTheFirstQuarter_data();
     void estimatesHoldAfterTheFirstQuarter();
 };
@@ -143,6 +144,22 @@ void TestBatchProgress::noEstimateBeforeAnyHeadway() {
     progress.setFraction(0, 0.001, 1);
     QVERIFY(!progress.secondsLeft(5).has_value());
     QVERIFY(!BatchProgress().secondsLeft(5).has_value());
+}
+
+void TestBatchProgress::estimatingUntilAFileEnds() {
+    // Twelve files of a minute, one at a time: halfway through the first, a guess of its own
+    // cost would be all there is.
+    BatchProgress progress(12);
+    for (int i = 0; i < 12; ++i)
+        progress.setLength(i, 60);
+    progress.started(0, 0);
+    progress.encoding(0, 2);
+    progress.setFraction(0, 0.5, 7);
+    QVERIFY(!progress.secondsLeft(7).has_value());
+    progress.setFraction(0, 1.0, 12);
+    progress.encoded(0, 12.5);
+    progress.started(1, 12.5);
+    QVERIFY(progress.secondsLeft(13).has_value());
 }
 
 void TestBatchProgress::estimatesHoldAfterTheFirstQuarter_data() {

@@ -426,12 +426,13 @@ void TestBatchRun::longResultNameIsRefusedBeforeEncoding() {
 }
 
 void TestBatchRun::stampLongerThanOneArgument() {
-    // Escaped, 50,000 colons are 150,000 bytes: more than one argument may hold.
+    // 50,000 zero-width spaces are 150,000 bytes: more than one argument may hold. They draw
+    // nothing, so the colons before them fit the frame and are drawn at the size chosen.
     const QString source = clip(QStringLiteral("long.mp4"));
     test::ScriptedObserver host({source});
     host.options = boxOptions(QStringLiteral("Upper-left"), colorValue(255, 255, 255));
     host.options.FontSize = 8;
-    host.options.StampText = QString(50000, QLatin1Char(':'));
+    host.options.StampText = QString(40, QLatin1Char(':')) + QString(50000, QChar(0x200B));
     BatchRun run(host, host.bar, host.reporter);
     const BatchResult result = host.runToEnd(run, 60s);
     QVERIFY2(result.allStamped(),

@@ -81,7 +81,10 @@ private:
     StampRunConstants constants(const StampOptions& options) const;
     test::FrameHashes stamped(const QString& source, const StampOptions& options,
                               const QLocale& locale);
-    QString drawnWithText(const QString& source, const StampOptions& options, const QString& text);
+    // Every frame of `source` with `text` drawn as the options draw it, at `fittedSize` where
+    // the run draws it smaller to keep it inside the frame.
+    QString drawnWithText(const QString& source, const StampOptions& options, const QString& text,
+                          std::optional<int> fittedSize);
 
     QTemporaryDir m_dir;
 };
@@ -137,7 +140,7 @@ test::FrameHashes TestClockStamp::stamped(const QString& source, const StampOpti
 }
 
 QString TestClockStamp::drawnWithText(const QString& source, const StampOptions& options,
-                                      const QString& text) {
+                                      const QString& text, std::optional<int> fittedSize) {
     QFile file(m_dir.filePath(QStringLiteral("text.txt")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {};
@@ -145,9 +148,9 @@ QString TestClockStamp::drawnWithText(const QString& source, const StampOptions&
     file.close();
     const QString textOptions = QStringLiteral("textfile=") + EscapeFontFile(file.fileName()) +
                                 QStringLiteral(":expansion=none");
-    const QString filter =
-        QStringLiteral("yadif=deint=interlaced,") +
-        DrawTextFilter(constants(options), options, textOptions, QStringLiteral("25"));
+    const QString filter = QStringLiteral("yadif=deint=interlaced,") +
+                           DrawTextFilter(constants(options), options, textOptions,
+                                          QStringLiteral("25"), {}, fittedSize);
     return test::frameHashes({QStringLiteral("-i"), source, QStringLiteral("-vf"), filter})
         .md5.join(QLatin1Char(' '));
 }
@@ -288,8 +291,14 @@ void TestClockStamp::framesShowTheClock() {
         framesOfText[text].append(k);
     }
     QVERIFY2(texts.size() > 1, "the clock must move within the clip");
+    // A text wider than the frame is drawn smaller, at one size for the whole clip.
+    const std::optional<StampShrink> shrink =
+        StampDrawingFor(chosen, source, InspectMedia(source), locale).shrink;
+    const std::optional<int> fittedSize =
+        shrink ? std::optional<int>(shrink->fittedSize) : std::nullopt;
     for (const QString& text : texts) {
-        const QStringList drawn = drawnWithText(source, chosen, text).split(QLatin1Char(' '));
+        const QStringList drawn =
+            drawnWithText(source, chosen, text, fittedSize).split(QLatin1Char(' '));
         QCOMPARE(drawn.size(), frames);
         for (int k : framesOfText[text])
             QVERIFY2(result.md5[k] == drawn[k],

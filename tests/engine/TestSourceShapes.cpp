@@ -3,6 +3,7 @@
 #include "platform/MediaInspector.h"
 #include "support/EncoderFixtures.h"
 #include "support/ScriptedObserver.h"
+#include "support/StringLists.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,13 +14,6 @@
 using namespace orvelle;
 
 namespace {
-
-QStringList list(std::initializer_list<const char*> items) {
-    QStringList result;
-    for (const char* item : items)
-        result.append(QString::fromUtf8(item));
-    return result;
-}
 
 // What one file's run gave: how it ended, where the result went, its notes.
 struct Stamped {
@@ -237,14 +231,14 @@ void TestSourceShapes::tagsOfEveryKind_data() {
     // What the notes say: the tags named, or nothing.
     QTest::addColumn<QString>("note");
     QTest::newRow("iTunes tags the muxer writes")
-        << list({"title=Holiday", "comment=Beach", "artist=Me"}) << false << false << "";
+        << test::strings({"title=Holiday", "comment=Beach", "artist=Me"}) << false << false << "";
     QTest::newRow("iTunes sort names and rating")
-        << list({"title=Holiday"}) << false << true
+        << test::strings({"title=Holiday"}) << false << true
         << "tags rating, sort_album, sort_artist, title kept as QuickTime keys, not iTunes tags: "
            "an MP4 holds tags of one kind, and rating, sort_album, sort_artist can only be keys";
     QTest::newRow("a phone's QuickTime keys") << QStringList() << true << false << "";
     QTest::newRow("both kinds")
-        << list({"title=Holiday"}) << true << true
+        << test::strings({"title=Holiday"}) << true << true
         << "tags rating, sort_album, sort_artist, title kept as QuickTime keys, not iTunes tags: "
            "an MP4 holds tags of one kind, and com.android.capture.fps, com.android.version, "
            "rating, sort_album, sort_artist can only be keys";
@@ -255,13 +249,13 @@ void TestSourceShapes::tagsOfEveryKind() {
     QFETCH(bool, androidKeys);
     QFETCH(bool, itunesExtras);
     QFETCH(QString, note);
-    QStringList arguments = list({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=0.4", "-c:v",
-                                  "libx264", "-pix_fmt", "yuv420p"});
+    QStringList arguments = test::strings({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=0.4",
+                                           "-c:v", "libx264", "-pix_fmt", "yuv420p"});
     for (const QString& tag : tags)
         arguments += {QStringLiteral("-metadata"), tag};
     // Something in the iTunes list, so that it exists to be added to.
     if (tags.isEmpty())
-        arguments += list({"-metadata", "title=x", "-metadata", "title="});
+        arguments += test::strings({"-metadata", "title=x", "-metadata", "title="});
     const QString source = make(QStringLiteral("phone.mp4"), arguments);
     QVERIFY(editFile(source, [&](QByteArray& file) {
         if (itunesExtras &&
@@ -291,11 +285,12 @@ void TestSourceShapes::oneChapterTrackAfterStampingTwice() {
     chapters.write(";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=200\ntitle=One\n"
                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=200\nEND=400\ntitle=Two\n");
     chapters.close();
-    const QString source = make(
-        QStringLiteral("talk.mp4"),
-        list({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=0.4", "-i"}) +
-            QStringList{chapters.fileName()} +
-            list({"-map", "0", "-map_chapters", "1", "-c:v", "libx264", "-pix_fmt", "yuv420p"}));
+    const QString source =
+        make(QStringLiteral("talk.mp4"),
+             test::strings({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=0.4", "-i"}) +
+                 QStringList{chapters.fileName()} +
+                 test::strings({"-map", "0", "-map_chapters", "1", "-c:v", "libx264", "-pix_fmt",
+                                "yuv420p"}));
     const MediaFacts before = InspectMedia(source);
     QCOMPARE(before.streams.size(), 2);
     QVERIFY(before.streams[1].chapterTrack);
@@ -317,12 +312,12 @@ void TestSourceShapes::hdr10DescriptionsKept() {
         QStringLiteral("G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)L(10000000,50)");
     const QString source =
         make(QStringLiteral("hdr10.mp4"),
-             list({"-f", "lavfi", "-i", "testsrc2=s=256x144:r=25:d=0.4", "-c:v", "libx265",
-                   "-pix_fmt", "yuv420p10le", "-color_primaries", "bt2020", "-color_trc",
-                   "smpte2084", "-colorspace", "bt2020nc", "-x265-params"}) +
+             test::strings({"-f", "lavfi", "-i", "testsrc2=s=256x144:r=25:d=0.4", "-c:v", "libx265",
+                            "-pix_fmt", "yuv420p10le", "-color_primaries", "bt2020", "-color_trc",
+                            "smpte2084", "-colorspace", "bt2020nc", "-x265-params"}) +
                  QStringList{QStringLiteral("log-level=error:master-display=") + display +
                              QStringLiteral(":max-cll=1000,400")} +
-                 list({"-tag:v", "hvc1"}));
+                 test::strings({"-tag:v", "hvc1"}));
     const MediaFacts before = InspectMedia(source);
     QVERIFY2(before.opened(), qPrintable(before.error));
     QCOMPARE(before.streams[0].masteringDisplay, display);
@@ -390,23 +385,28 @@ void TestSourceShapes::exactSize_data() {
             QStringLiteral("6")};
     };
     QTest::newRow("MPEG-4 in AVI")
-        << "odd.avi" << source({321, 241}) + list({"-c:v", "mpeg4"}) << QSize(321, 241) << "mpeg4";
+        << "odd.avi" << source({321, 241}) + test::strings({"-c:v", "mpeg4"}) << QSize(321, 241)
+        << "mpeg4";
     QTest::newRow("VP9 in WebM") << "odd.webm"
-                                 << source({161, 121}) + list({"-c:v", "libvpx-vp9", "-deadline",
-                                                               "realtime", "-cpu-used", "8"})
+                                 << source({161, 121}) +
+                                        test::strings({"-c:v", "libvpx-vp9", "-deadline",
+                                                       "realtime", "-cpu-used", "8"})
                                  << QSize(161, 121) << "vp9";
     QTest::newRow("4:4:4 H.264 in MP4")
-        << "odd.mp4" << source({321, 241}) + list({"-c:v", "libx264", "-pix_fmt", "yuv444p"})
+        << "odd.mp4"
+        << source({321, 241}) + test::strings({"-c:v", "libx264", "-pix_fmt", "yuv444p"})
         << QSize(321, 241) << "h264";
     QTest::newRow("AV1 in Matroska")
         << "odd.mkv"
-        << source({161, 121}) + list({"-c:v", "libaom-av1", "-usage", "realtime", "-cpu-used", "8"})
+        << source({161, 121}) +
+               test::strings({"-c:v", "libaom-av1", "-usage", "realtime", "-cpu-used", "8"})
         << QSize(161, 121) << "av1";
     // FFV1 has no encoder family of its own here: H.264 in full colour keeps the size.
     QTest::newRow("FFV1 4:2:0 in Matroska")
-        << "ffv1.mkv" << source({161, 121}) + list({"-c:v", "ffv1", "-pix_fmt", "yuv420p"})
+        << "ffv1.mkv" << source({161, 121}) + test::strings({"-c:v", "ffv1", "-pix_fmt", "yuv420p"})
         << QSize(161, 121) << "h264";
-    QTest::newRow("MJPEG in MOV") << "odd.mov" << source({161, 121}) + list({"-c:v", "mjpeg"})
+    QTest::newRow("MJPEG in MOV") << "odd.mov"
+                                  << source({161, 121}) + test::strings({"-c:v", "mjpeg"})
                                   << QSize(161, 121) << "mjpeg";
 }
 
@@ -440,11 +440,11 @@ void TestSourceShapes::unknownHeaderLength_data() {
 
 void TestSourceShapes::unknownHeaderLength() {
     QFETCH(bool, tracksToo);
-    const QString source =
-        make(QStringLiteral("action.mp4"),
-             list({"-f", "lavfi", "-i", "testsrc2=s=160x120:r=30:d=2", "-f", "lavfi", "-i",
-                   "sine=d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "15", "-c:a", "aac",
-                   "-movflags", "frag_keyframe+empty_moov+default_base_moof"}));
+    const QString source = make(
+        QStringLiteral("action.mp4"),
+        test::strings({"-f", "lavfi", "-i", "testsrc2=s=160x120:r=30:d=2", "-f", "lavfi", "-i",
+                       "sine=d=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-g", "15", "-c:a",
+                       "aac", "-movflags", "frag_keyframe+empty_moov+default_base_moof"}));
     QVERIFY(
         editFile(source, [&](QByteArray& file) { return unknownLengths(file, tracksToo, 30000); }));
     const MediaFacts facts = InspectMedia(source);
@@ -461,10 +461,10 @@ void TestSourceShapes::resultInTheSourcesContainer_data() {
     // The reader of the result, as of the source.
     QTest::addColumn<QString>("demuxer");
     QTest::addColumn<QString>("note");
-    const QStringList picture = list(
+    const QStringList picture = test::strings(
         {"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=0.4", "-f", "lavfi", "-i", "sine=d=0.4"});
     const QStringList programStream =
-        picture + list({"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"});
+        picture + test::strings({"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"});
     QTest::newRow("MPEG-PS named .ps") << "dvd.ps" << programStream << "dvd_Stamped.ps"
                                        << "mpeg"
                                        << "";
@@ -474,8 +474,8 @@ void TestSourceShapes::resultInTheSourcesContainer_data() {
     QTest::newRow("DVD .vob") << "disc.vob" << programStream << "disc_Stamped.vob"
                               << "mpeg"
                               << "";
-    const QStringList transport =
-        picture + list({"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "mpegts"});
+    const QStringList transport = picture + test::strings({"-c:v", "libx264", "-pix_fmt", "yuv420p",
+                                                           "-c:a", "aac", "-f", "mpegts"});
     QTest::newRow("AVCHD .mts") << "avchd.mts" << transport << "avchd_Stamped.mts"
                                 << "mpegts"
                                 << "";
@@ -483,26 +483,27 @@ void TestSourceShapes::resultInTheSourcesContainer_data() {
                                    << "mpegts"
                                    << "";
     const QStringList mp4 =
-        picture + list({"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"});
-    QTest::newRow(".3gp") << "phone.3gp" << mp4 + list({"-f", "3gp"}) << "phone_Stamped.3gp"
+        picture + test::strings({"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+    QTest::newRow(".3gp") << "phone.3gp" << mp4 + test::strings({"-f", "3gp"})
+                          << "phone_Stamped.3gp"
                           << "mov,mp4,m4a,3gp,3g2,mj2"
                           << "";
-    QTest::newRow(".m4v") << "film.m4v" << mp4 + list({"-f", "ipod"}) << "film_Stamped.m4v"
+    QTest::newRow(".m4v") << "film.m4v" << mp4 + test::strings({"-f", "ipod"}) << "film_Stamped.m4v"
                           << "mov,mp4,m4a,3gp,3g2,mj2"
                           << "";
     // Camera files under names of their own: low-resolution copies, QuickTime clips.
     QTest::newRow("MP4 named .lrv")
-        << "gopro.lrv" << mp4 + list({"-f", "mp4"}) << "gopro_Stamped.lrv"
+        << "gopro.lrv" << mp4 + test::strings({"-f", "mp4"}) << "gopro_Stamped.lrv"
         << "mov,mp4,m4a,3gp,3g2,mj2"
         << "";
     QTest::newRow("QuickTime named .cam")
-        << "clip.cam" << mp4 + list({"-f", "mov"}) << "clip_Stamped.cam"
+        << "clip.cam" << mp4 + test::strings({"-f", "mov"}) << "clip_Stamped.cam"
         << "mov,mp4,m4a,3gp,3g2,mj2"
         << "";
     QTest::newRow("a reader with no writer")
         << "clip.xyz"
-        << list({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=0.4", "-c:v", "mpeg2video", "-f",
-                 "mpeg2video"})
+        << test::strings({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=0.4", "-c:v", "mpeg2video",
+                          "-f", "mpeg2video"})
         << "clip_Stamped.mkv"
         << "matroska,webm"
         << "written as Matroska, named clip_Stamped.mkv: no muxer writes the source's container "
@@ -534,27 +535,30 @@ void TestSourceShapes::familyKeptAtLowRates_data() {
     QTest::addColumn<QString>("codec");
     // Small old camera clips and mostly still recordings: rates under the encoders' own
     // default target.
-    const QStringList still = list({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=1,hue=s=0", "-f",
-                                    "lavfi", "-i", "sine=d=1"});
+    const QStringList still =
+        test::strings({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=1,hue=s=0", "-f", "lavfi",
+                       "-i", "sine=d=1"});
     QTest::newRow("MPEG-4 AVI at 100 kb/s")
-        << "old.avi" << still + list({"-c:v", "mpeg4", "-b:v", "100k", "-c:a", "mp3"}) << "mpeg4";
+        << "old.avi" << still + test::strings({"-c:v", "mpeg4", "-b:v", "100k", "-c:a", "mp3"})
+        << "mpeg4";
     QTest::newRow("MPEG-2 at 70 kb/s")
-        << "old.mpg" << still + list({"-c:v", "mpeg2video", "-b:v", "70k", "-c:a", "mp2"})
+        << "old.mpg" << still + test::strings({"-c:v", "mpeg2video", "-b:v", "70k", "-c:a", "mp2"})
         << "mpeg2video";
     QTest::newRow("MPEG-1 at 80 kb/s")
-        << "vcd.mpg" << still + list({"-c:v", "mpeg1video", "-b:v", "80k", "-c:a", "mp2"})
+        << "vcd.mpg" << still + test::strings({"-c:v", "mpeg1video", "-b:v", "80k", "-c:a", "mp2"})
         << "mpeg1video";
     QTest::newRow("MJPEG AVI at 150 kb/s")
         << "webcam.avi"
-        << still +
-               list({"-c:v", "mjpeg", "-q:v", "31", "-pix_fmt", "yuvj420p", "-c:a", "pcm_s16le"})
+        << still + test::strings(
+                       {"-c:v", "mjpeg", "-q:v", "31", "-pix_fmt", "yuvj420p", "-c:a", "pcm_s16le"})
         << "mjpeg";
     QTest::newRow("AV1 in Matroska")
-        << "phone.mkv" << still + list({"-c:v", "libsvtav1", "-preset", "12", "-c:a", "libopus"})
+        << "phone.mkv"
+        << still + test::strings({"-c:v", "libsvtav1", "-preset", "12", "-c:a", "libopus"})
         << "av1";
     QTest::newRow("HEVC in MP4") << "phone.mp4"
-                                 << still + list({"-c:v", "libx265", "-x265-params",
-                                                  "log-level=error", "-tag:v", "hvc1"})
+                                 << still + test::strings({"-c:v", "libx265", "-x265-params",
+                                                           "log-level=error", "-tag:v", "hvc1"})
                                  << "hevc";
 }
 
@@ -573,21 +577,22 @@ void TestSourceShapes::familyKeptAtLowRates() {
 void TestSourceShapes::smallerIsSmaller_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("codec");
-    QTest::newRow("H.264") << "a.mp4" << list({"-c:v", "libx264", "-b:v", "2M"});
+    QTest::newRow("H.264") << "a.mp4" << test::strings({"-c:v", "libx264", "-b:v", "2M"});
     QTest::newRow("HEVC") << "b.mp4"
-                          << list({"-c:v", "libx265", "-b:v", "2M", "-x265-params",
-                                   "log-level=error"});
-    QTest::newRow("VP9") << "c.webm" << list({"-c:v", "libvpx-vp9", "-b:v", "2M"});
-    QTest::newRow("MPEG-4") << "d.avi" << list({"-c:v", "mpeg4", "-b:v", "2M"});
+                          << test::strings({"-c:v", "libx265", "-b:v", "2M", "-x265-params",
+                                            "log-level=error"});
+    QTest::newRow("VP9") << "c.webm" << test::strings({"-c:v", "libvpx-vp9", "-b:v", "2M"});
+    QTest::newRow("MPEG-4") << "d.avi" << test::strings({"-c:v", "mpeg4", "-b:v", "2M"});
 }
 
 void TestSourceShapes::smallerIsSmaller() {
     QFETCH(QString, name);
     QFETCH(QStringList, codec);
     const QString source =
-        make(name, list({"-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=1,noise=alls=20:allf=t",
-                         "-pix_fmt", "yuv420p"}) +
-                       codec);
+        make(name,
+             test::strings({"-f", "lavfi", "-i", "testsrc2=s=320x240:r=25:d=1,noise=alls=20:allf=t",
+                            "-pix_fmt", "yuv420p"}) +
+                 codec);
     const Stamped like = stamp(source, StampOptions::LikeSource);
     QVERIFY2(like.failure.isEmpty(), qPrintable(like.failure));
     const QString likeCopy = m_dir->filePath(QStringLiteral("like-") + name);
@@ -603,8 +608,8 @@ void TestSourceShapes::smallerIsSmaller() {
 void TestSourceShapes::mp2InTransportStreamCopied() {
     const QString source =
         make(QStringLiteral("broadcast.ts"),
-             list({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=0.6", "-f", "lavfi", "-i",
-                   "sine=d=0.6", "-c:v", "mpeg2video", "-c:a", "mp2"}));
+             test::strings({"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=0.6", "-f", "lavfi",
+                            "-i", "sine=d=0.6", "-c:v", "mpeg2video", "-c:a", "mp2"}));
     const Stamped stamped = stamp(source);
     QVERIFY2(stamped.failure.isEmpty(), qPrintable(stamped.failure));
     QVERIFY(stamped.notes.isEmpty());

@@ -2,6 +2,7 @@
 #include "engine/Placement.h"
 #include "engine/StampCommand.h"
 #include "engine/StampDrawing.h"
+#include "engine/StampTextResolver.h"
 #include "platform/FontLocator.h"
 #include "platform/MediaInspector.h"
 #include "support/EncoderFixtures.h"
@@ -49,14 +50,31 @@ int litRows(const QByteArray& rgb, const QSize& size) {
     return first < 0 ? 0 : last - first + 1;
 }
 
+// How many runs of lit columns, apart from each other, the picture holds.
+int litColumnGroups(const QByteArray& rgb, const QSize& size) {
+    int groups = 0;
+    bool inGroup = false;
+    for (int x = 0; x < size.width(); ++x) {
+        bool lit = false;
+        for (int y = 0; y < size.height() && !lit; ++y)
+            lit = quint8(rgb[(qsizetype(y) * size.width() + x) * 3 + kRed]) > 128;
+        if (lit && !inGroup)
+            ++groups;
+        inGroup = lit;
+    }
+    return groups;
+}
+
 } // namespace
 
 class TestStampPixels : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void longTextStartsInside_data();
-    void longTextStartsInside();
+    void longTextIsDrawnWhole_data();
+    void longTextIsDrawnWhole();
+    void portraitPatternIsDrawnWhole();
+    void phoneVideoShownUprightIsFittedUpright();
     void shareOfTheHeightLooksAlike();
     void everyCharacterIsDrawn();
 
@@ -76,17 +94,17 @@ QString TestStampPixels::blackClip(const QString& name, const QSize& size) {
     return path;
 }
 
-void TestStampPixels::longTextStartsInside_data() {
+void TestStampPixels::longTextIsDrawnWhole_data() {
     QTest::addColumn<QString>("position");
     for (const QString& position : positionNames())
         QTest::newRow(qPrintable(position)) << position;
 }
 
-void TestStampPixels::longTextStartsInside() {
-    // Far wider and taller than the frame; only its first character is large, so the corner
-    // where the text must start shows it only when the text starts there.
+void TestStampPixels::longTextIsDrawnWhole() {
+    // Far wider and taller than the frame, with a large character at each end of its first
+    // line: both show only when the whole text is drawn inside the frame.
     QFETCH(QString, position);
-    QString text = QStringLiteral("W") + QString(80, QLatin1Char(' ')) + QStringLiteral(".");
+    QString text = QStringLiteral("W") + QString(80, QLatin1Char(' ')) + QStringLiteral("W");
     for (int line = 0; line < 14; ++line)
         text += QStringLiteral("\n ");
     StampOptions options = whiteText(text);
@@ -94,8 +112,47 @@ void TestStampPixels::longTextStartsInside() {
     const QSize size(320, 240);
     const QByteArray frame = stampedFrame(blackClip(QStringLiteral("small.mp4"), size), options);
     QCOMPARE(frame.size(), qsizetype(size.width() * size.height() * 3));
-    QVERIFY2(test::channelMean(frame, size, QRect(0, 0, 40, 40), kRed) > 5,
-             "the text's first character is not in the upper-left corner");
+    QCOMPARE(litColumnGroups(frame, size), 2);
+}
+
+void TestStampPixels::portraitPatternIsDrawnWhole() {
+    // A pattern at 4 % of a tall frame's height is wider than the frame.
+    StampOptions options = whiteText(QStringLiteral("{stem} portrait {elapsed} W"));
+    options.StampKind = kPatternKind;
+    options.FontSizePercent = 4;
+    options.Position = QStringLiteral("Upper-left");
+    options.BackgroundType = StampOptions::SolidBox;
+    options.BoxColor = colorValue(255, 255, 255);
+    const QSize size(180, 320);
+    const QString clip = blackClip(QStringLiteral("clip_2_portrait.mp4"), size);
+    const StampDrawing drawing = StampDrawingFor(options, clip, InspectMedia(clip));
+    QVERIFY(drawing.shrink);
+    QCOMPARE(drawing.shrink->chosenSize, 13);
+    QVERIFY(drawing.shrink->fittedSize < 13);
+    // The box is as wide as the text: it ends before the frame's right edge.
+    const QByteArray frame = stampedFrame(clip, options);
+    QVERIFY(test::channelMean(frame, size, QRect(0, 0, 4, 4), kRed) > 128);
+    QVERIFY(test::channelMean(frame, size, QRect(size.width() - 1, 0, 1, 4), kRed) < 128);
+}
+
+void TestStampPixels::phoneVideoShownUprightIsFittedUpright() {
+    // Stored across, shown upright: as a phone writes a portrait video.
+    const QString across = blackClip(QStringLiteral("across.mp4"), QSize(320, 180));
+    const QString upright = m_dir.filePath(QStringLiteral("upright.mp4"));
+    QCOMPARE(QProcess::execute(test::encoderPath(),
+                               {QStringLiteral("-v"), QStringLiteral("error"),
+                                QStringLiteral("-nostdin"), QStringLiteral("-y"),
+                                QStringLiteral("-i"), across, QStringLiteral("-c"),
+                                QStringLiteral("copy"), QStringLiteral("-metadata:s:v:0"),
+                                QStringLiteral("rotate=90"), upright}),
+             0);
+    // About 250 pixels wide: within the stored width, not the shown one.
+    StampOptions options = whiteText(QStringLiteral("WWWWWWWWWWWWWW"));
+    options.FontSize = 16;
+    const StampDrawing drawing = StampDrawingFor(options, upright, InspectMedia(upright));
+    QVERIFY(drawing.shrink);
+    QCOMPARE(drawing.shrink->frame, QSize(180, 320));
+    QVERIFY(!StampDrawingFor(options, across, InspectMedia(across)).shrink);
 }
 
 void TestStampPixels::shareOfTheHeightLooksAlike() {

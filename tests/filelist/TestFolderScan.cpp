@@ -1,24 +1,15 @@
 #include "filelist/FolderScan.h"
 
+#include "support/StringLists.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 using namespace orvelle;
-
-namespace {
-
-QStringList names(std::initializer_list<const char*> list) {
-    QStringList result;
-    for (const char* name : list)
-        result.append(QString::fromUtf8(name));
-    return result;
-}
-
-} // namespace
 
 class TestFolderScan : public QObject {
     Q_OBJECT
@@ -73,14 +64,15 @@ QStringList TestFolderScan::scan(const QString& extension, const QString& folder
 void TestFolderScan::orderAndFileRules_data() {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("mp4, any letter case") << "mp4"
-                                          << names({"a.mp4", "b.MP4", "sub1/d.mp4", "sub2/e.mp4",
-                                                    "sub1/deep/f.mp4", "sub1/deep/deeper/g.Mp4"});
+    QTest::newRow("mp4, any letter case")
+        << "mp4"
+        << test::strings({"a.mp4", "b.MP4", "sub1/d.mp4", "sub2/e.mp4", "sub1/deep/f.mp4",
+                          "sub1/deep/deeper/g.Mp4"});
     QTest::newRow("every file") << "*"
-                                << names({"a.mp4", "b.MP4", "noext", "notes.txt", "sub1/d.mp4",
-                                          "sub2/e.mp4", "sub2/x.mp4.part", "sub1/deep/f.mp4",
-                                          "sub1/deep/deeper/g.Mp4"});
-    QTest::newRow("txt") << "txt" << names({"notes.txt"});
+                                << test::strings({"a.mp4", "b.MP4", "noext", "notes.txt",
+                                                  "sub1/d.mp4", "sub2/e.mp4", "sub2/x.mp4.part",
+                                                  "sub1/deep/f.mp4", "sub1/deep/deeper/g.Mp4"});
+    QTest::newRow("txt") << "txt" << test::strings({"notes.txt"});
     QTest::newRow("leading point matches nothing") << ".mp4" << QStringList{};
 }
 
@@ -94,20 +86,20 @@ void TestFolderScan::orderAndFileRules() {
 
 void TestFolderScan::namesInPeoplesOrder() {
     const QTemporaryDir dir;
-    const QStringList made = names({"clip_10.mov", "clip_2.mov", "Clip_3.mov", "clip_1.mov",
-                                    "day 10/a.mov", "day 9/a.mov", "Day 11/a.mov"});
+    const QStringList made = test::strings({"clip_10.mov", "clip_2.mov", "Clip_3.mov", "clip_1.mov",
+                                            "day 10/a.mov", "day 9/a.mov", "Day 11/a.mov"});
     for (const QString& name : made) {
         QDir().mkpath(QFileInfo(dir.filePath(name)).path());
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QStringList expected = names({"clip_1.mov", "clip_2.mov", "Clip_3.mov", "clip_10.mov",
-                                  "day 9/a.mov", "day 10/a.mov", "Day 11/a.mov"});
+    QStringList expected = test::strings({"clip_1.mov", "clip_2.mov", "Clip_3.mov", "clip_10.mov",
+                                          "day 9/a.mov", "day 10/a.mov", "Day 11/a.mov"});
     for (QString& path : expected)
         path = dir.path() + QLatin1Char('/') + path;
     QCOMPARE(scan(QStringLiteral("mov"), dir.path()), expected);
     QCOMPARE(ListFilesInFolder(dir.path(), QStringLiteral("*")),
-             names({"clip_1.mov", "clip_2.mov", "Clip_3.mov", "clip_10.mov"}));
+             test::strings({"clip_1.mov", "clip_2.mov", "Clip_3.mov", "clip_10.mov"}));
 }
 
 void TestFolderScan::linkLoopEnds() {

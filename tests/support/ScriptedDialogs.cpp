@@ -6,6 +6,10 @@ void ScriptedDialogs::message(const QString& title, const QString& text, Icon ic
     shown.append({title, text, icon});
 }
 
+void ScriptedDialogs::showText(const QString& title, const QString& text) {
+    shown.append({title, text, Icon::None});
+}
+
 bool ScriptedDialogs::messageWithAction(const QString& title, const QString& text,
                                         const QString& action) {
     shown.append({title, text, Icon::None});
@@ -20,6 +24,15 @@ bool ScriptedDialogs::askBetween(const QString&, const QString& text, const QStr
     if (whileAsking)
         std::exchange(whileAsking, {})();
     return std::exchange(nextFirst, false);
+}
+
+std::optional<bool> ScriptedDialogs::askBetweenOrCancel(const QString& title, const QString& text,
+                                                        const QString& first,
+                                                        const QString& second) {
+    const bool answer = askBetween(title, text, first, second);
+    if (std::exchange(nextCancel, false))
+        return std::nullopt;
+    return answer;
 }
 
 bool ScriptedDialogs::openFolder(const QString& folder) {

@@ -21,10 +21,13 @@ public:
     };
 
     void message(const QString& title, const QString& text, Icon icon) override;
+    void showText(const QString& title, const QString& text) override;
     bool messageWithAction(const QString& title, const QString& text,
                            const QString& action) override;
     bool askBetween(const QString& title, const QString& text, const QString& first,
                     const QString& second) override;
+    std::optional<bool> askBetweenOrCancel(const QString& title, const QString& text,
+                                           const QString& first, const QString& second) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
     std::optional<QColor> chooseColor(const QColor& initial) override;
     QString chooseFolder(const QString& prompt, const QString& start) override;
@@ -58,6 +61,7 @@ public:
     bool nextAction = false;    // press that extra button next time
     QStringList answersOffered; // first, then second answer, per question between two
     bool nextFirst = false;     // choose the first answer next time
+    bool nextCancel = false;    // cancel the next question that offers Cancel
     // Runs while a question between two answers is open, as the user takes their time; a
     // real dialog handles events meanwhile.
     std::function<void()> whileAsking;

@@ -1,18 +1,22 @@
 #include "support/WindowFixture.h"
 #include "ui/ColorSwatch.h"
+#include "ui/QtDialogs.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace orvelle;
 
@@ -85,6 +89,7 @@ private Q_SLOTS:
     void returnPressesTheFocusedButton();
     void returnOnTheListPreviewsThatEntry();
     void escWhenIdleChangesNothing();
+    void escCancelsAQuestionOfTwoAnswers();
     void focusIsVisible();
     void everyControlIsNamedAndExplained();
 
@@ -201,6 +206,19 @@ void TestKeyboard::mnemonicsOnEveryCaption() {
     }
     QCOMPARE(QKeySequence::mnemonic(control<QPushButton>("PushButton2")->text()),
              QKeySequence(Qt::ALT | Qt::Key_S));
+
+    // No letter serves two controls anywhere in the window, labels of fields included.
+    QHash<QKeySequence, QString> owners;
+    for (QWidget* widget : m_window->findChildren<QWidget*>()) {
+        auto* label = qobject_cast<QLabel*>(widget);
+        const QString text = label && label->buddy() ? label->text() : captionOf(widget);
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            continue;
+        QVERIFY2(!owners.contains(key),
+                 qPrintable(text + QStringLiteral(" and ") + owners.value(key)));
+        owners.insert(key, text);
+    }
 }
 
 void TestKeyboard::mnemonicsAct_data() {
@@ -211,7 +229,7 @@ void TestKeyboard::mnemonicsAct_data() {
     QTest::newRow("Alt+S starts stamping") << "PushButton7" << int(Qt::Key_S) << ""
                                            << "No files added.";
     QTest::newRow("Alt+H shows the help") << "PushButton7" << int(Qt::Key_H) << ""
-                                          << "What to stamp:";
+                                          << "Getting started:";
     QTest::newRow("Alt+X: the stamp text") << "PushButton7" << int(Qt::Key_X) << "Text5"
                                            << "";
     QTest::newRow("Alt+D: the stamp kind") << "PushButton7" << int(Qt::Key_D) << "Combo6"
@@ -285,6 +303,30 @@ void TestKeyboard::returnOnTheListPreviewsThatEntry() {
     QVERIFY(list->hasFocus());
     QCOMPARE(m_window->queue().videoList().count(), 3);
     QVERIFY(m_fixture->dialogs.shown.isEmpty());
+}
+
+void TestKeyboard::escCancelsAQuestionOfTwoAnswers() {
+    // The real box, as "Stamp All Again / Only the Rest" shows it: Esc answers neither.
+    QtDialogs dialogs(m_window);
+    QTimer press;
+    connect(&press, &QTimer::timeout, m_window, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    press.start(50);
+    // A box that Esc leaves open is answered after a while, so the test fails, not hangs.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, m_window, [&press] {
+        press.stop();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->buttons().constFirst()->click();
+    });
+    deadline.start(5000);
+    const std::optional<bool> answer = dialogs.askBetweenOrCancel(
+        QStringLiteral("Orvelle"), QStringLiteral("Stamp them again, or only the rest?"),
+        QStringLiteral("Stamp &All Again"), QStringLiteral("Only the &Rest"));
+    QVERIFY(!answer.has_value());
 }
 
 void TestKeyboard::escWhenIdleChangesNothing() {

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void folderBrowserCancelledStillStoresExtension();
     void folderScanAddsTheTree();
     void folderScanOffersVideoFilesFirst();
+    void folderWithNothingToAddIsSaid_data();
+    void folderWithNothingToAddIsSaid();
     void dropQueuesFilesAndFolderTrees();
     void dropOfTextIsRefused();
     void scrambleRoundTrip_data();
@@ -122,6 +124,42 @@ void TestListFillers::folderScanAddsTheTree() {
     f.dialogs.nextText = QStringLiteral("mov");
     window.queue().addFolderClicked();
     QCOMPARE(f.dialogs.folderStarts.last(), m_dir->filePath(QStringLiteral("top")));
+}
+
+void TestListFillers::folderWithNothingToAddIsSaid_data() {
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("said"); // %1: the folder
+    QTest::newRow("videos") << QStringLiteral("Video files (mp4 avi mpg mpeg wmv mov flv)")
+                            << QStringLiteral("No videos were found in %1.");
+    QTest::newRow("an extension") << QStringLiteral("mov")
+                                  << QStringLiteral("No files ending in .mov were found in %1.");
+}
+
+void TestListFillers::folderWithNothingToAddIsSaid() {
+    QFETCH(QString, asked);
+    QFETCH(QString, said);
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    test::touch(*m_dir, QStringLiteral("papers/notes.txt"));
+    const QString folder = m_dir->filePath(QStringLiteral("papers"));
+    f.dialogs.nextText = asked;
+    f.dialogs.nextFolder = folder;
+    window.queue().addFolderClicked();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.busy().isBusy(), 5000);
+    QCOMPARE(window.queue().videoList().count(), 0);
+    QCOMPARE(f.dialogs.texts(), QStringList{said.arg(folder)});
+
+    // A folder that gives files says nothing; a second look at it finds them listed already.
+    test::touch(*m_dir, QStringLiteral("papers/clip.mov"));
+    for (int look = 0; look < 2; ++look) {
+        f.dialogs.shown.clear();
+        f.dialogs.nextText = asked;
+        f.dialogs.nextFolder = folder;
+        window.queue().addFolderClicked();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busy().isBusy(), 5000);
+        QCOMPARE(window.queue().videoList().count(), 1);
+        QVERIFY(f.dialogs.texts().isEmpty());
+    }
 }
 
 void TestListFillers::folderScanOffersVideoFilesFirst() {

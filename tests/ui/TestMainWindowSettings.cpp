@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <unistd.h>
 
@@ -78,8 +79,10 @@ private Q_SLOTS:
     void ownTextAndPatternComeBack();
     void theRunsTextIsNoChoice();
     void sizeAndClockCorrectionSurviveRestart();
+    void missingSavedFontIsSaidOnce_data();
     void missingSavedFontIsSaidOnce();
     void patternProblemIsMarkedAndRefused();
+    void textMadeForEachFileFollowsTheSelection();
     void applicationTitle_data();
     void applicationTitle();
     void furtherStampsSurviveRestart();
@@ -563,26 +566,60 @@ void TestMainWindowSettings::sizeAndClockCorrectionSurviveRestart() {
     QCOMPARE(f.setting(keys::SizeInPercent), QStringLiteral("0"));
 }
 
+void TestMainWindowSettings::missingSavedFontIsSaidOnce_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("gone") << QStringLiteral("No Such Font 123") << true;
+    QTest::newRow("installed") << QStringLiteral("DejaVu Sans") << false;
+    // What a cancelled font dialog stores.
+    QTest::newRow("the default") << QStringLiteral("Arial") << false;
+    // Answered with Liberation Serif, drawn to the same measure.
+    QTest::newRow("metric stand-in") << QStringLiteral("Times New Roman") << false;
+}
+
 void TestMainWindowSettings::missingSavedFontIsSaidOnce() {
+    QFETCH(QString, face);
+    QFETCH(bool, told);
     test::WindowFixture f;
-    f.settings().WriteSetting(keys::FontName, QStringLiteral("No Such Font 123"));
+    f.settings().WriteSetting(keys::FontName, face);
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50);
+    const QString said = QStringLiteral("The font \"%1\" chosen last time is not installed; the "
+                                        "stamp is drawn in \"")
+                             .arg(face);
+    QCOMPARE(f.dialogs.shown.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(f.dialogs.shown[0].text.startsWith(said), qPrintable(f.dialogs.shown[0].text));
+    auto* button = f.control<QPushButton>("PushButton6");
+    // The caption never widens the column: the stand-in is named in the tooltip.
+    QCOMPARE(button->text(), QStringLiteral("Change &Font"));
+    QCOMPARE(button->toolTip().contains(face + QStringLiteral(" is not installed")), told);
+
+    // The next start says nothing again.
+    f.dialogs.shown.clear();
     f.reopen();
-    QTRY_COMPARE(f.dialogs.shown.size(), 1);
-    QVERIFY2(f.dialogs.shown[0].text.startsWith(
-                 QStringLiteral("The font \"No Such Font 123\" chosen last time is not installed; "
-                                "the stamp is drawn in \"")),
-             qPrintable(f.dialogs.shown[0].text));
-    const QString button = f.control<QPushButton>("PushButton6")->text();
-    QVERIFY2(button.contains(QStringLiteral("instead of No Such Font 123")), qPrintable(button));
     QTest::qWait(50);
-    QCOMPARE(f.dialogs.shown.size(), 1);
-    // An installed face is drawn as chosen, and nothing is said.
-    test::WindowFixture installed;
-    installed.settings().WriteSetting(keys::FontName, QStringLiteral("DejaVu Sans"));
-    installed.reopen();
-    QTest::qWait(50);
-    QVERIFY(installed.dialogs.shown.isEmpty());
-    QCOMPARE(installed.control<QPushButton>("PushButton6")->text(), QStringLiteral("Change &Font"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestMainWindowSettings::textMadeForEachFileFollowsTheSelection() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    QVERIFY(!text->isReadOnly());
+    window.queue().videoList().AddEntries(
+        {QStringLiteral("/videos/first.mp4"), QStringLiteral("/videos/second.mp4")});
+    f.control<QComboBox>("Combo6")->setCurrentIndex(4); // the file's name
+    QCOMPARE(text->toPlainText(), QStringLiteral("first.mp4"));
+    QVERIFY(text->isReadOnly());
+    auto* list = f.control<QTreeView>("ListView1");
+    list->setCurrentIndex(window.queue().videoList().index(1));
+    QCOMPARE(text->toPlainText(), QStringLiteral("second.mp4"));
+    // One's own text is typed again.
+    f.control<QComboBox>("Combo6")->setCurrentIndex(0);
+    QVERIFY(!text->isReadOnly());
 }
 
 void TestMainWindowSettings::patternProblemIsMarkedAndRefused() {
@@ -591,6 +628,7 @@ void TestMainWindowSettings::patternProblemIsMarkedAndRefused() {
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
     window.queue().videoList().AddEntry(clip);
+    f.control<QRadioButton>("Option9")->click();
     f.control<QComboBox>("Combo6")->setCurrentIndex(19);
     auto* text = f.control<QPlainTextEdit>("Text5");
     text->setPlainText(QStringLiteral("CAM {camera}"));

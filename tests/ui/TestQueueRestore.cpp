@@ -10,8 +10,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace orvelle;
 
@@ -25,6 +29,9 @@ private Q_SLOTS:
     void sameFileIsNotAddedTwice();
     void stampsOnlyTheRestWhenAsked_data();
     void stampsOnlyTheRestWhenAsked();
+    void cancellingTheStampAgainQuestionRunsNothing();
+    void damagedQueueIsKeptAsideAndSaid();
+    void abandonedWorkFilesGoAtStart();
 
 private:
     QString clip(const QString& name);
@@ -82,8 +89,12 @@ void TestQueueRestore::restoresTheListAfterARestart() {
     QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("clip_1.mp4"));
     QCOMPARE(label(f, "StatusLine"),
              QStringLiteral("Restored 5 files from the last run; 1 stamped"));
+
     QTRY_COMPARE_WITH_TIMEOUT(label(f, "ListCounts"),
                               QStringLiteral("5 files \u00b7 1 stamped \u00b7 1 failed"), 2000);
+    // A run's start ends the notice, so it never stays beside the run's own texts.
+    back.markWaiting({back.keyAt(3)});
+    QCOMPARE(label(f, "StatusLine"), QString());
     // The queue stays out of the settings file.
     QFile settings(f.settingsFile());
     QVERIFY(settings.open(QIODevice::ReadOnly));
@@ -153,6 +164,9 @@ void TestQueueRestore::sameFileIsNotAddedTwice() {
                               QStringLiteral("5 files already in the list were not added again."),
                               5000);
     QCOMPARE(window.queue().videoList().count(), 2);
+    // The notice ends with the next change of the list: it never speaks of a list gone.
+    window.queue().videoList().removeAt(0);
+    QCOMPARE(label(f, "StatusLine"), QString());
 }
 
 void TestQueueRestore::stampsOnlyTheRestWhenAsked_data() {
@@ -204,6 +218,90 @@ void TestQueueRestore::stampsOnlyTheRestWhenAsked() {
     QVERIFY(!window.run().batchRun().isRunning());
     QCOMPARE(f.dialogs.texts(),
              QStringList{QStringLiteral("Every file of the list is stamped already.")});
+}
+
+void TestQueueRestore::cancellingTheStampAgainQuestionRunsNothing() {
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QueuedEntry stamped;
+    stamped.path = clip(QStringLiteral("done.mp4"));
+    stamped.status = FileStatus::Stamped;
+    QueuedEntry rest;
+    rest.path = clip(QStringLiteral("rest.mp4"));
+    QVERIFY(writeQueue(queueFile(), {stamped, rest}));
+
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().keepQueueIn(queueFile());
+    f.control<QLineEdit>("Text1")->setText(out);
+    const QString before = window.queue().videoList().statusTextAt(1);
+    f.dialogs.nextCancel = true;
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(!window.run().batchRun().isRunning());
+    QCOMPARE(f.dialogs.questions.size(), 1);
+    QVERIFY(f.dialogs.texts().isEmpty());
+    QVERIFY(!QFile::exists(out + QStringLiteral("/rest.mp4")));
+    QCOMPARE(window.queue().videoList().statusTextAt(1), before);
+}
+
+void TestQueueRestore::damagedQueueIsKeptAsideAndSaid() {
+    const QDir state = QFileInfo(queueFile()).dir();
+    QVERIFY(state.mkpath(QStringLiteral(".")));
+    QFile damaged(queueFile());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("ORVQ but then no queue at all");
+    damaged.close();
+
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().keepQueueIn(queueFile());
+    QTRY_COMPARE(f.dialogs.shown.size(), 1);
+    const QStringList aside = state.entryList({QStringLiteral("queue.damaged-*")});
+    QCOMPARE(aside.size(), 1);
+    const QString kept = state.filePath(aside.first());
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("The list kept from the last run could not be read, so "
+                                        "the list starts empty. Its file is kept as %1.")
+                             .arg(kept)});
+    QFile keptFile(kept);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), QByteArray("ORVQ but then no queue at all"));
+
+    // The next change writes a queue of its own and leaves the damaged one be.
+    window.queue().videoList().AddEntry(clip(QStringLiteral("new.mp4")));
+    QTRY_VERIFY(QFile::exists(queueFile()));
+    QVERIFY(QFile::exists(kept));
+}
+
+void TestQueueRestore::abandonedWorkFilesGoAtStart() {
+    // A process number no process has now, as a killed run's was.
+    qint64 gone = 4000000;
+    while (::kill(pid_t(gone), 0) == 0 || errno != ESRCH)
+        ++gone;
+    const QString host = QSysInfo::machineHostName().left(32);
+    const auto workFile = [&](const QString& finalName, qint64 pid) {
+        const QString path = m_dir->filePath(
+            QStringLiteral(".%1.orvelle-%2-%3-1.tmp.mp4").arg(finalName, host).arg(pid));
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) ? path : QString();
+    };
+    const QString abandoned = workFile(QStringLiteral("a_Stamped.mp4"), gone);
+    const QString live =
+        workFile(QStringLiteral("b_Stamped.mp4"), QCoreApplication::applicationPid());
+    const QString ownHidden = m_dir->filePath(QStringLiteral(".notes.orvelle"));
+    QFile(ownHidden).open(QIODevice::WriteOnly);
+    QVERIFY(!abandoned.isEmpty() && !live.isEmpty() && QFile::exists(ownHidden));
+    QueuedEntry entry;
+    entry.path = clip(QStringLiteral("a.mp4"));
+    entry.status = FileStatus::Stamping;
+    QVERIFY(writeQueue(queueFile(), {entry}));
+
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().keepQueueIn(queueFile());
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(abandoned), 5000);
+    QVERIFY(QFile::exists(live));
+    QVERIFY(QFile::exists(ownHidden));
 }
 
 QTEST_MAIN(TestQueueRestore)

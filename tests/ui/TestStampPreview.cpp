@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -91,15 +92,19 @@ void TestStampPreview::drawsWhatTheRunDraws_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("box");
-    QTest::newRow("own text") << 0 << "It's 10:30 [live]" << false;
-    QTest::newRow("file name on a box") << 4 << "" << true;
-    QTest::newRow("running date and time") << 17 << "" << true;
+    QTest::addColumn<bool>("smaller"); // drawn smaller to stay inside the frame
+    QTest::newRow("own text") << 0 << "It's 10:30 [live]" << false << false;
+    QTest::newRow("file name on a box") << 4 << "" << true << false;
+    QTest::newRow("running date and time") << 17 << "" << true << false;
+    QTest::newRow("wider than the frame")
+        << 0 << "A text of our own far wider than the frame it goes on" << true << true;
 }
 
 void TestStampPreview::drawsWhatTheRunDraws() {
     QFETCH(int, kind);
     QFETCH(QString, text);
     QFETCH(bool, box);
+    QFETCH(bool, smaller);
     StampOptions options;
     options.SaveToFolder = false;
     options.StampKind = kind;
@@ -112,6 +117,7 @@ void TestStampPreview::drawsWhatTheRunDraws() {
     QSignalSpy shown(&preview, &StampPreview::shown);
     preview.refresh();
     QVERIFY(shown.wait(20000));
+    QCOMPARE(preview.toolTip().contains(QStringLiteral("Drawn smaller, at ")), smaller);
 
     test::ScriptedObserver host({m_clip});
     host.options = options;
@@ -379,6 +385,24 @@ void TestStampPreview::fullSizeShowsTheVideosOwnPixels() {
     QTest::mouseDClick(preview, Qt::LeftButton);
     QTRY_VERIFY(full->isVisible());
     QCOMPARE(window.queue().videoList().count(), 1);
+    // It opens over the window, not in a corner of the screen; Esc closes it.
+    QVERIFY(full->frameGeometry().contains(window.frameGeometry().center()));
+    QTest::keyClick(full, Qt::Key_Escape);
+    QTRY_VERIFY(!full->isVisible());
+
+    // A frame larger than the screen opens scrolled to where the stamp is.
+    FullSizePreview large;
+    large.showPicture(QImage(QSize(4000, 3000), QImage::Format_RGB888), QStringLiteral("large"));
+    large.fitToPicture(&window);
+    large.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&large));
+    large.showPlace(QStringLiteral("Lower-right"));
+    QVERIFY(large.horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(large.horizontalScrollBar()->value(), large.horizontalScrollBar()->maximum());
+    QCOMPARE(large.verticalScrollBar()->value(), large.verticalScrollBar()->maximum());
+    large.showPlace(QStringLiteral("Center-top"));
+    QCOMPARE(large.verticalScrollBar()->value(), 0);
+    QCOMPARE(large.horizontalScrollBar()->value(), large.horizontalScrollBar()->maximum() / 2);
 }
 
 void TestStampPreview::stampListEditsThePreviewFollows() {

@@ -15,9 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTest>
 #include <QThread>
@@ -101,12 +103,15 @@ private Q_SLOTS:
     void missingOutputFolder();
     void missingOutputFolderIsOfferedFirst_data();
     void missingOutputFolderIsOfferedFirst();
+    void invalidClockCorrectionIsRefusedAtStart();
+    void unwritableOutputFolderIsRefusedAtStart();
     void secondClickOfADoubleClickIsRefusedButChoicesAreStored();
     void escStopsTheEncoderAndKeepsTheList();
     void startButtonStopsARun();
     void closingDuringARunAsksFirst();
     void statusOfEachFileFromARealRun();
     void percentSignsInANameAreShownAsThey();
+    void endMessageAndEncoderMessagesSayWhatHappened();
     void twoAtOnceStampEveryFileOnce();
     void dragDuringARunStampsEachQueuedFileOnce();
     void closeQuestionLeftOpenHoldsNothingUp();
@@ -226,7 +231,8 @@ void TestStartStamping::missingOutputFolder() {
     MainWindow& window = f.reopen();
     const QString source = clip(QStringLiteral("a.mp4"));
     window.queue().videoList().AddEntry(source);
-    f.control<QLineEdit>("Text1")->setText(m_dir->filePath(QStringLiteral("nowhere")));
+    // Named relative to nothing, it cannot be offered to be made.
+    f.control<QLineEdit>("Text1")->setText(QStringLiteral("nowhere/at/all"));
     f.control<QPushButton>("PushButton2")->click();
     QVERIFY(f.waitForRunEnd());
     QCOMPARE(f.dialogs.texts(),
@@ -273,11 +279,67 @@ void TestStartStamping::missingOutputFolderIsOfferedFirst() {
     if (stamped) {
         QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
         QVERIFY(QFile::exists(QDir(chosen).filePath(QStringLiteral("a.mp4"))));
+    } else if (!create) {
+        // The user's own answer needs no second box.
+        QVERIFY(f.dialogs.texts().isEmpty());
+        QVERIFY(!QFileInfo(chosen).exists());
     } else {
         QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral(
                                         "Folder does not exist. Please select another folder.")});
         QVERIFY(!QFileInfo(chosen).exists());
     }
+}
+
+void TestStartStamping::unwritableOutputFolderIsRefusedAtStart() {
+    // Root may write into a folder of any mode; an immutable folder refuses even root.
+    const QString folder = m_dir->filePath(QStringLiteral("sealed"));
+    QVERIFY(QDir().mkpath(folder));
+    const auto chattr = [&](const char* flag) {
+        return QProcess::execute(QStringLiteral("chattr"), {QLatin1String(flag), folder}) == 0;
+    };
+    if (!chattr("+i"))
+        QSKIP("chattr +i is needed to make a folder no one may write into");
+    const std::unique_ptr<void, std::function<void(void*)>> unseal(reinterpret_cast<void*>(1),
+                                                                   [&](void*) { chattr("-i"); });
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().videoList().AddEntry(clip(QStringLiteral("a.mp4")));
+    f.control<QLineEdit>("Text1")->setText(folder);
+    QStringList started;
+    connect(&window.queue().videoList(), &VideoList::dataChanged, &window,
+            [&] { started.append(window.queue().videoList().statusTextAt(0)); });
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral("Cannot write into %1: Operation not permitted.")
+                             .arg(QDir::toNativeSeparators(folder))});
+    // Found before any file began.
+    QVERIFY(!started.contains(QStringLiteral("stamping")));
+}
+
+void TestStartStamping::invalidClockCorrectionIsRefusedAtStart() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.queue().videoList().AddEntry(clip(QStringLiteral("a.mp4")));
+    f.control<QRadioButton>("Option9")->click();
+    auto* clock = f.control<QLineEdit>("ClockCorrection");
+    clock->setText(QStringLiteral("-1:00:00"));
+    clock->setText(QStringLiteral("-1:00:0x"));
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+    QCOMPARE(f.dialogs.texts(),
+             QStringList{QStringLiteral(
+                 "The clock correction \"-1:00:0x\" cannot be used. It takes \u00b1[D:]HH:MM:SS: "
+                 "-01:00:00 for a camera an hour ahead, +2:00:00:00 for one two days behind, or "
+                 "nothing.")});
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("a_Stamped.mp4"))));
+
+    // Emptied, the field asks for no correction and the run goes ahead.
+    f.dialogs.shown.clear();
+    clock->clear();
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("Done.\n1 stamped, 0 failed.")});
 }
 
 void TestStartStamping::secondClickOfADoubleClickIsRefusedButChoicesAreStored() {
@@ -351,7 +413,7 @@ void TestStartStamping::escStopsTheEncoderAndKeepsTheList() {
     QCOMPARE(window.queue().videoList().statusTextAt(1), QStringLiteral("waiting"));
     QCOMPARE(window.queue().videoList().statusTextAt(2), QStringLiteral("waiting"));
     QCOMPARE(f.dialogs.texts(),
-             QStringList{QStringLiteral("Done.\n0 stamped before the stop, 0 failed, 3 not "
+             QStringList{QStringLiteral("Stopped.\n0 stamped before the stop, 0 failed, 3 not "
                                         "stamped.")});
     QVERIFY(f.dialogs.actionsOffered.isEmpty());
     QCOMPARE(
@@ -377,7 +439,7 @@ void TestStartStamping::startButtonStopsARun() {
         QSKIP("the encode ended before the button could be clicked");
     QVERIFY(!window.run().batchRun().isRunning());
     QCOMPARE(f.dialogs.texts(),
-             QStringList{QStringLiteral("Done.\n1 stamped before the stop, 0 failed, 1 not "
+             QStringList{QStringLiteral("Stopped.\n1 stamped before the stop, 0 failed, 1 not "
                                         "stamped.")});
     QCOMPARE(f.dialogs.actionsOffered, QStringList{QStringLiteral("&Open Output Folder")});
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("first_Stamped.mp4"))));
@@ -473,7 +535,7 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
         });
     };
     QCOMPARE(statuses.shown.value(last).last(), QStringLiteral("stamped"));
-    QVERIFY2(batchLines.contains(QStringLiteral("file 1 of 3")),
+    QVERIFY2(batchLines.contains(QStringLiteral("file 1 of 3 \u00b7 estimating\u2026")),
              qPrintable(batchLines.join(QLatin1Char('|'))));
     QVERIFY(shownLine(QStringLiteral("file 1 of 3 \u00b7 "), QStringLiteral(" left")));
     QVERIFY(shownLine(QStringLiteral("file 3 of 3 \u00b7 "), QStringLiteral(" left")));
@@ -481,6 +543,29 @@ void TestStartStamping::statusOfEachFileFromARealRun() {
     QCOMPARE(f.dialogs.texts().size(), 1);
     QVERIFY(f.dialogs.texts()[0].startsWith(
         QStringLiteral("Done.\n2 stamped, 1 failed.\n\n1 file could not be stamped:\nbad.mp4: ")));
+}
+
+void TestStartStamping::endMessageAndEncoderMessagesSayWhatHappened() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    VideoList& list = window.queue().videoList();
+    list.AddEntry(brokenClip(QStringLiteral("bad.mp4")));
+    f.control<QRadioButton>("Option9")->click();
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+    QCOMPARE(f.dialogs.texts().size(), 1);
+    QVERIFY2(f.dialogs.texts()[0].startsWith(QStringLiteral("Nothing was stamped.\n0 stamped, 1 "
+                                                            "failed.\n\n1 file could not be")),
+             qPrintable(f.dialogs.texts()[0]));
+
+    // A file the encoder stamped without a word has that said for it.
+    list.AddEntry(clip(QStringLiteral("good.mp4")));
+    f.dialogs.shown.clear();
+    f.control<QPushButton>("PushButton2")->click();
+    QVERIFY(f.waitForRunEnd());
+    QVERIFY(f.dialogs.texts()[0].startsWith(QStringLiteral("Done.\n1 stamped, 1 failed.")));
+    QCOMPARE(list.index(1).data(VideoList::EncoderMessagesRole).toByteArray(),
+             QByteArray("The encoder reported nothing."));
 }
 
 void TestStartStamping::percentSignsInANameAreShownAsThey() {
@@ -521,9 +606,13 @@ void TestStartStamping::twoAtOnceStampEveryFileOnce() {
     int mostAtWork = 0;
     QStringList batchLines;
     QList<int> barValues;
+    QSet<QString> barTexts;
     auto* bar = f.control<CaptionedProgressBar>("ProgressBar1");
+    // Idle, the bar says nothing.
+    QCOMPARE(bar->text(), QString());
     auto* batchLine = f.control<QLabel>("BatchLine");
     connect(&window.queue().videoList(), &VideoList::dataChanged, &window, [&] {
+        barTexts.insert(bar->text());
         mostAtWork =
             std::max(mostAtWork, window.queue().videoList().countWith(FileStatus::Stamping));
         const QString line = batchLine->text();
@@ -536,6 +625,17 @@ void TestStartStamping::twoAtOnceStampEveryFileOnce() {
     QVERIFY(f.waitForRunEnd());
 
     QCOMPARE(mostAtWork, 2);
+    // The bar names what is at work, both files when there are two, and no count of its own.
+    QVERIFY2(barTexts.contains(QStringLiteral("Processing: long.mp4, short.mp4")),
+             qPrintable(barTexts.values().join(QLatin1Char('|'))));
+    for (const QString& text : std::as_const(barTexts))
+        QVERIFY2(
+            text.isEmpty() ||
+                QRegularExpression(QStringLiteral("^Processing: [a-z]+\\.mp4(, [a-z]+\\.mp4)?$"))
+                    .match(text)
+                    .hasMatch(),
+            qPrintable(text));
+    QCOMPARE(bar->text(), QString());
     for (const QString& source : clips) {
         const QStringList shown = statuses.shown.value(source);
         QCOMPARE(shown.count(QStringLiteral("stamping")), 1);

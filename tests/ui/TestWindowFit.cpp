@@ -2,16 +2,24 @@
 // own measure) or, run again by CTest, on a 1920x1080 screen scaled by 2 (960 by 540).
 #include "settings/SettingsKeys.h"
 #include "support/WindowFixture.h"
+#include "ui/ElidedLabel.h"
+#include "ui/HelpText.h"
+#include "ui/HelpWindow.h"
+#include "ui/ListStatusLine.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +29,11 @@ namespace {
 
 QRect availableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The placement key for this screen's scale.
+QString scaled(const QString& key) {
+    return keys::atScale(key, QGuiApplication::primaryScreen()->devicePixelRatio());
 }
 
 // Whether the middle of a control can be seen: not scrolled away nor cut off. A text box or a
@@ -42,6 +55,10 @@ private Q_SLOTS:
     void placementIsRemembered();
     void placementOffTheScreenComesBack();
     void placementFromAnotherScaleKeepsStartOnScreen();
+    void helpFitsTheScreenAndScrolls();
+    void anotherScalesPlacementIsKept();
+    void longTextsNeverWidenTheWindow();
+    void stampTextShowsSeveralLines();
 
 private:
     // Every control can be brought into view and is not squeezed below its own minimum.
@@ -132,8 +149,8 @@ void TestWindowFit::placementIsRemembered() {
     window.move(placed.topLeft());
     QTRY_COMPARE(window.pos(), placed.topLeft());
     window.close();
-    QCOMPARE(f.setting(keys::WindowLeft), QStringLiteral("40"));
-    QCOMPARE(f.setting(keys::WindowWidth), QStringLiteral("760"));
+    QCOMPARE(f.setting(scaled(keys::WindowLeft)), QStringLiteral("40"));
+    QCOMPARE(f.setting(scaled(keys::WindowWidth)), QStringLiteral("760"));
     QCOMPARE(f.setting(keys::WindowMaximized), QStringLiteral("False"));
 
     MainWindow& again = f.reopen();
@@ -145,29 +162,29 @@ void TestWindowFit::placementIsRemembered() {
     QTRY_VERIFY(again.isMaximized());
     again.close();
     QCOMPARE(f.setting(keys::WindowMaximized), QStringLiteral("True"));
-    QCOMPARE(f.setting(keys::WindowWidth), QStringLiteral("760"));
+    QCOMPARE(f.setting(scaled(keys::WindowWidth)), QStringLiteral("760"));
     QVERIFY(f.reopen().windowState() & Qt::WindowMaximized);
 }
 
 void TestWindowFit::placementOffTheScreenComesBack() {
     // Placed on a larger screen, or one that is gone.
     test::WindowFixture f;
-    f.settings().WriteSetting(keys::WindowLeft, QStringLiteral("2400"));
-    f.settings().WriteSetting(keys::WindowTop, QStringLiteral("1800"));
-    f.settings().WriteSetting(keys::WindowWidth, QStringLiteral("1900"));
-    f.settings().WriteSetting(keys::WindowHeight, QStringLiteral("1200"));
+    f.settings().WriteSetting(scaled(keys::WindowLeft), QStringLiteral("2400"));
+    f.settings().WriteSetting(scaled(keys::WindowTop), QStringLiteral("1800"));
+    f.settings().WriteSetting(scaled(keys::WindowWidth), QStringLiteral("1900"));
+    f.settings().WriteSetting(scaled(keys::WindowHeight), QStringLiteral("1200"));
     MainWindow& window = f.reopen();
     QVERIFY(availableArea().contains(QRect(window.pos(), window.size())));
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
 void TestWindowFit::placementFromAnotherScaleKeepsStartOnScreen() {
-    // Last closed filling this screen at 1x: the same numbers are larger than the screen now.
+    // Kept when the screen was larger at this scale: larger than the screen now.
     test::WindowFixture f;
-    f.settings().WriteSetting(keys::WindowLeft, QStringLiteral("0"));
-    f.settings().WriteSetting(keys::WindowTop, QStringLiteral("0"));
-    f.settings().WriteSetting(keys::WindowWidth, QStringLiteral("1280"));
-    f.settings().WriteSetting(keys::WindowHeight, QStringLiteral("900"));
+    f.settings().WriteSetting(scaled(keys::WindowLeft), QStringLiteral("0"));
+    f.settings().WriteSetting(scaled(keys::WindowTop), QStringLiteral("0"));
+    f.settings().WriteSetting(scaled(keys::WindowWidth), QStringLiteral("1280"));
+    f.settings().WriteSetting(scaled(keys::WindowHeight), QStringLiteral("900"));
     MainWindow& window = f.reopen();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -180,6 +197,90 @@ void TestWindowFit::placementFromAnotherScaleKeepsStartOnScreen() {
     auto* start = window.findChild<QWidget*>(QStringLiteral("PushButton2"));
     QVERIFY(availableArea().contains(QRect(start->mapToGlobal(QPoint(0, 0)), start->size())));
     everyControlReachable(window);
+}
+
+void TestWindowFit::anotherScalesPlacementIsKept() {
+    // Last closed at 1x, larger than this scaled screen can hold.
+    test::WindowFixture f;
+    f.settings().WriteSetting(keys::WindowLeft, QStringLiteral("10"));
+    f.settings().WriteSetting(keys::WindowTop, QStringLiteral("20"));
+    f.settings().WriteSetting(keys::WindowWidth, QStringLiteral("1180"));
+    f.settings().WriteSetting(keys::WindowHeight, QStringLiteral("800"));
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(availableArea().contains(window.frameGeometry()));
+    window.close();
+    // Closed at this scale, the 1x size is as it was, for the next start at 1x.
+    QCOMPARE(f.setting(keys::WindowWidth), QStringLiteral("1180"));
+    QCOMPARE(f.setting(keys::WindowHeight), QStringLiteral("800"));
+    QCOMPARE(f.setting(scaled(keys::WindowWidth)), QString::number(window.width()));
+}
+
+void TestWindowFit::longTextsNeverWidenTheWindow() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize before = window.size();
+    const QString name = QStringLiteral("a very long name of a video file taken on holiday ");
+    const QString longText = name.repeated(6);
+    window.queue().statusLine()->say(longText);
+    window.run().batchLine()->setText(longText);
+    window.queue().videoList().AddEntry(QStringLiteral("/videos/") + name.repeated(4) +
+                                        QStringLiteral(".mp4"));
+    QTest::qWait(100);
+    QVERIFY2(window.minimumSizeHint().width() <= availableArea().width(),
+             qPrintable(QString::number(window.minimumSizeHint().width())));
+    QCOMPARE(window.size(), before);
+    QVERIFY(availableArea().contains(window.frameGeometry()));
+    // Cut short, the whole text is in the tooltip.
+    window.run().batchLine()->repaint();
+    QCOMPARE(window.run().batchLine()->toolTip(), longText);
+    everyControlReachable(window);
+}
+
+void TestWindowFit::stampTextShowsSeveralLines() {
+    test::WindowFixture f;
+    f.settings().WriteSetting(keys::FontSize, QStringLiteral("48"));
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(window.minimumSizeHint());
+    QTRY_COMPARE(window.size(), window.minimumSizeHint());
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    QVERIFY2(text->viewport()->height() >= 3 * text->fontMetrics().lineSpacing(),
+             qPrintable(QString::number(text->viewport()->height())));
+}
+
+void TestWindowFit::helpFitsTheScreenAndScrolls() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString text = helpText({});
+    // Says what the program does today, in the user's words.
+    QVERIFY(text.startsWith(QStringLiteral("Getting started: ")));
+    QVERIFY(text.contains(QStringLiteral("that file is kept and the result is named")));
+    QVERIFY(!text.contains(QStringLiteral("replaced")));
+    QVERIFY(!text.contains(QStringLiteral("Qt")));
+
+    HelpWindow help(QStringLiteral("Orvelle"), text, &window);
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    QVERIFY2(availableArea().contains(help.frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 at %3,%4")
+                            .arg(help.frameGeometry().width())
+                            .arg(help.frameGeometry().height())
+                            .arg(help.frameGeometry().x())
+                            .arg(help.frameGeometry().y())));
+    QCOMPARE(help.focusWidget(), help.textView());
+    QVERIFY(help.textView()->verticalScrollBar()->maximum() > 0);
+    auto* ok = help.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    QVERIFY(help.rect().contains(QRect(ok->mapTo(&help, QPoint(0, 0)), ok->size())));
+    // The keyboard reads on: Page Down moves through the text.
+    QTest::keyClick(help.textView(), Qt::Key_PageDown);
+    QVERIFY(help.textView()->verticalScrollBar()->value() > 0);
 }
 
 int main(int argc, char** argv) {

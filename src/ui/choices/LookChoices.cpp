@@ -28,7 +28,7 @@ LookChoices::LookChoices(SettingsStore& settings, Dialogs& dialogs, ErrorReporte
     : m_settings(settings), m_dialogs(dialogs), m_reporter(reporter), m_title(title),
       m_stampTextBox(stampTextBox) {
     m_fontButton = button("PushButton6", QStringLiteral("Change &Font"));
-    m_sizePointsOption = named<QRadioButton>("SizePoints", QStringLiteral("Si&ze in points"));
+    m_sizePointsOption = named<QRadioButton>("SizePoints", QStringLiteral("Size in points"));
     m_sizePointsOption->setChecked(true);
     m_sizePercentOption = named<QRadioButton>("SizePercent", QStringLiteral("% of video height:"));
     m_sizePercentBox = named<QDoubleSpinBox>("SizePercentBox");
@@ -265,8 +265,9 @@ void LookChoices::showStampColor() {
 void LookChoices::reportMissingFont() {
     const QString saved = m_settings.ReadSetting(keys::FontName);
     showFontInUse();
-    if (saved.isEmpty() || isFontInstalled(saved))
+    if (!isMissingChosenFont(saved) || m_settings.ReadSetting(keys::MissingFontTold) == saved)
         return;
+    m_settings.WriteSetting(keys::MissingFontTold, saved);
     const QString used = FontForText(saved, QString()).family;
     // Said once the window is up, never in the middle of its start.
     QMetaObject::invokeMethod(
@@ -282,15 +283,20 @@ void LookChoices::reportMissingFont() {
         Qt::QueuedConnection);
 }
 
+bool LookChoices::isMissingChosenFont(const QString& family) {
+    // The default is what a cancelled font dialog stores too: never the user's own choice.
+    return !family.isEmpty() && family != keys::defaults::FontName && !isFontAvailable(family);
+}
+
 void LookChoices::showFontInUse() {
-    // Only a face the user chose: the default's stand-in is the system's own likeness.
+    // The caption stays short, so the column keeps its width; the stand-in is in the tooltip.
     const QString chosen = m_stampTextBox.font().family();
-    if (m_settings.ReadSetting(keys::FontName).isEmpty() || isFontInstalled(chosen)) {
-        m_fontButton->setText(QStringLiteral("Change &Font"));
-        return;
-    }
-    m_fontButton->setText(QStringLiteral("Change &Font (%1 instead of %2)")
-                              .arg(FontForText(chosen, QString()).family, chosen));
+    QString tip = QStringLiteral("Chooses the font and size of the stamp");
+    if (isMissingChosenFont(chosen))
+        tip += QStringLiteral(". %1 is not installed: the stamp is drawn in %2")
+                   .arg(chosen, FontForText(chosen, QString()).family);
+    m_fontButton->setToolTip(tip);
+    m_fontButton->setAccessibleDescription(tip);
 }
 
 } // namespace orvelle

@@ -54,6 +54,8 @@ private:
     // A saved font that is not installed is said once, and the font button says what draws.
     void reportMissingFont();
     void showFontInUse();
+    // A face the user chose that draws otherwise than chosen.
+    static bool isMissingChosenFont(const QString& family);
 
     SettingsStore& m_settings;
     Dialogs& m_dialogs;

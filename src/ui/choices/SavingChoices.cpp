@@ -130,7 +130,8 @@ SavingChoices::SavingChoices(SettingsStore& settings, Dialogs& dialogs, ErrorRep
     });
     connect(m_clockCorrectionEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         const bool ok = text.trimmed().isEmpty() || parseClockCorrection(text);
-        // A text that is not yet a correction is kept as typed; the clocks use the last good one.
+        // A text that is not yet a correction is kept as typed; the preview uses the last good
+        // one, and Start refuses it.
         m_clockCorrectionEdit->setStyleSheet(ok ? QString()
                                                 : QStringLiteral("QLineEdit { color: #b00020; }"));
         if (!ok)
@@ -229,20 +230,33 @@ void SavingChoices::readInto(StampOptions& options) const {
     options.Quality = m_qualityBox->currentIndex();
 }
 
-void SavingChoices::offerToCreateOutputFolder() {
+bool SavingChoices::offerToCreateOutputFolder() {
     const QString folder = m_outputFolderEdit->text();
     // A relative or empty text names no folder one could create; the run says it is missing.
     if (m_saveBesideSourceOption->isChecked() || !QDir::isAbsolutePath(folder) ||
         QFileInfo(folder).isDir())
-        return;
+        return true;
     const bool create = m_dialogs.askBetween(
         m_title,
         QStringLiteral("The folder %1 does not exist yet. Create it and stamp into it?")
             .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))),
         QStringLiteral("&Create Folder"), QStringLiteral("Cancel"));
-    // Declined or not made: the run tells that the folder does not exist.
+    // Declined, the answer was the user's own: nothing more is said. Not made, the run tells
+    // that the folder does not exist.
     if (create)
         QDir().mkpath(folder);
+    return create;
+}
+
+QString SavingChoices::problemAtStart() const {
+    const QString text = m_clockCorrectionEdit->text().trimmed();
+    if (text.isEmpty() || parseClockCorrection(text))
+        return {};
+    return QStringLiteral(
+               "The clock correction \"%1\" cannot be used. It takes \u00b1[D:]HH:MM:SS: "
+               "-01:00:00 for a camera an hour ahead, +2:00:00:00 for one two days "
+               "behind, or nothing.")
+        .arg(text);
 }
 
 void SavingChoices::outputFolderClicked() {

@@ -37,8 +37,11 @@ public:
     void restore(GuardedProcedure& load);
     void readInto(StampOptions& options) const;
     // Before a run of a list that is not empty into a chosen folder that is not there: asks
-    // to create it.
-    void offerToCreateOutputFolder();
+    // to create it. False when the user declined, and nothing is to run.
+    bool offerToCreateOutputFolder();
+    // Why a run cannot start with the choices as they stand (a clock correction that is not
+    // one); empty when it can.
+    QString problemAtStart() const;
     void outputFolderClicked();
 
 Q_SIGNALS:

@@ -21,14 +21,27 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace orvelle {
 
 namespace {
 
 constexpr int kFixedTextKinds = 16;
 
+// Lines of the stamp's font the box always shows, so a pattern of several lines reads whole.
+constexpr int kLinesShown = 3;
+
 // Tab with any modifier (Ctrl+Tab too) moves the focus; none becomes part of a stamp.
 class StampTextBox : public QPlainTextEdit {
+public:
+    QSize minimumSizeHint() const override {
+        const int margins = 2 * frameWidth() + int(2 * document()->documentMargin()) +
+                            contentsMargins().top() + contentsMargins().bottom();
+        return {QPlainTextEdit::minimumSizeHint().width(),
+                kLinesShown * fontMetrics().lineSpacing() + margins};
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)
@@ -98,6 +111,8 @@ void StampTextChoices::readInto(StampOptions& options) const {
 
 void StampTextChoices::refresh(bool resetOwnText) {
     const int kind = m_kindBox->currentIndex();
+    // A text made for each file is shown, not typed: what is typed there would be ignored.
+    m_textBox->setReadOnly(!isOwnTextKind(kind));
     const QString text =
         resetOwnText && isOwnTextKind(kind)
             ? savedOwnText(kind)
@@ -105,6 +120,14 @@ void StampTextChoices::refresh(bool resetOwnText) {
                          m_sources.subject(), m_reporter, QDateTime::currentDateTime(), QLocale(),
                          storedClockCorrectionSeconds(m_settings));
     write(text, Writer::Kind);
+}
+
+void StampTextChoices::followSubject() {
+    // Only a change of video: a folder's scan adds rows in many batches.
+    const std::optional<QString> subject = m_sources.subject();
+    if (std::exchange(m_shownSubject, subject) != subject &&
+        !isOwnTextKind(m_kindBox->currentIndex()))
+        refresh(false);
 }
 
 void StampTextChoices::refreshRunningClock() {
@@ -180,7 +203,7 @@ void StampTextChoices::markPatternProblem() {
 
 void StampTextChoices::helpClicked() {
     GuardedProcedure(m_reporter, errorLocation("Form1", "PushButton11_Click")).step(2, [this] {
-        m_dialogs.message(m_title, helpText(supportWebPage()), Dialogs::Icon::None);
+        m_dialogs.showText(m_title, helpText(supportWebPage()));
     });
 }
 

@@ -46,6 +46,8 @@ public:
     void refresh(bool resetOwnText);
     // A running clock's first frame follows the milliseconds and the clock correction.
     void refreshRunningClock();
+    // A text made for each file follows the video the preview draws on.
+    void followSubject();
     // What a run shows: the text of the file it starts, and at its end the text from before.
     void showRunText(const QString& text);
     void helpClicked();
@@ -74,6 +76,8 @@ private:
     Sources m_sources;
     Writer m_writer = Writer::User;
     QPlainTextEdit* m_textBox = nullptr;
+    // The video whose text the box was last made to follow.
+    std::optional<QString> m_shownSubject;
     QGroupBox* m_textFrame = nullptr;
     QComboBox* m_kindBox = nullptr;
     QPushButton* m_helpButton = nullptr;

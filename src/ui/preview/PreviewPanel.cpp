@@ -12,7 +12,7 @@ namespace orvelle {
 PreviewPanel::PreviewPanel(StampPreview::ReadOptions options, StampPreview::ReadSubject subject,
                            VideoList& list, QItemSelectionModel& selection, const QString& title,
                            QWidget& window)
-    : m_title(title), m_window(window),
+    : m_title(title), m_window(window), m_readOptions(options),
       m_preview(new StampPreview(std::move(options), std::move(subject))),
       m_fullSizeButton(button("FullSizeButton", QStringLiteral("View at Full Si&ze"))) {
     describe({{m_fullSizeButton, "View at Full Size",
@@ -50,8 +50,9 @@ void PreviewPanel::showFullSize() {
         m_fullSize = new FullSizePreview(&m_window);
     refreshFullSize();
     if (!m_fullSize->isVisible())
-        m_fullSize->fitToPicture();
+        m_fullSize->fitToPicture(&m_window);
     m_fullSize->show();
+    m_fullSize->showPlace(m_readOptions().Position);
     m_fullSize->raise();
     m_fullSize->activateWindow();
 }

@@ -36,6 +36,8 @@ private:
 
     const QString& m_title;
     QWidget& m_window;
+    // Where the stamp goes, for the full-size window to show that place.
+    StampPreview::ReadOptions m_readOptions;
     StampPreview* m_preview = nullptr;
     QPushButton* m_fullSizeButton = nullptr;
     FullSizePreview* m_fullSize = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/DataFiles.h"
 #include "platform/GuardedProcedure.h"
 #include "platform/PathHelpers.h"
+#include "platform/StagedFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 #include "ui/BusyState.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSet>
+#include <QThreadPool>
 
 namespace orvelle {
 
@@ -95,6 +97,7 @@ QueuePanel::QueuePanel(SettingsStore& settings, Dialogs& dialogs, ErrorReporter&
     connect(m_view, &VideoListView::encoderMessagesWanted, this, &QueuePanel::showEncoderMessages);
     connect(m_view, &VideoListView::pathsDropped, this, &QueuePanel::queueDropped);
     connect(&m_scanner, &FolderScanner::busyChanged, &busy, &BusyState::hold);
+    connect(&m_scanner, &FolderScanner::folderWalked, this, &QueuePanel::folderWalked);
 }
 
 QueuePanel::~QueuePanel() = default;
@@ -121,13 +124,47 @@ void QueuePanel::restore(GuardedProcedure& load) {
 void QueuePanel::keepQueueIn(const QString& file) {
     m_keeper = std::make_unique<QueueKeeper>(m_list, file);
     const std::optional<QList<QueuedEntry>> restored = m_keeper->restore();
+    if (const QString aside = m_keeper->setAside(); !aside.isEmpty())
+        // Said once the window is up, never in the middle of its start.
+        QMetaObject::invokeMethod(
+            this,
+            [this, aside] {
+                m_dialogs.message(m_title,
+                                  QStringLiteral("The list kept from the last run could not be "
+                                                 "read, so the list starts empty. Its file is "
+                                                 "kept as %1.")
+                                      .arg(QDir::toNativeSeparators(aside)),
+                                  Dialogs::Icon::Warning);
+            },
+            Qt::QueuedConnection);
     if (!restored || restored->isEmpty())
         return;
+    removeAbandonedWorkFiles(*restored);
     Q_EMIT queueTakenUp();
     const auto stamped =
         std::count_if(restored->cbegin(), restored->cend(),
                       [](const QueuedEntry& entry) { return isStamped(entry.status); });
     m_statusLine->say(restoredQueueText(int(restored->size()), int(stamped)));
+}
+
+void QueuePanel::removeAbandonedWorkFiles(const QList<QueuedEntry>& restored) const {
+    // A run killed midway leaves its hidden files where its results were going: beside the
+    // sources, in the chosen folder or where a result went before.
+    QSet<QString> folders{m_outputFolder()};
+    QSet<QString> sources;
+    for (const QueuedEntry& entry : restored) {
+        sources.insert(entry.path);
+        folders.insert(FolderOf(entry.path));
+        if (!entry.output.isEmpty())
+            folders.insert(FolderOf(entry.output));
+    }
+    folders.remove(QString());
+    // Folders may be slow to list (a network share): the window does not wait for them.
+    QThreadPool::globalInstance()->start([folders, sources] {
+        for (const QString& folder : folders)
+            RemoveAbandonedStagedFiles(
+                folder, [&sources](const QString& path) { return sources.contains(path); });
+    });
 }
 
 bool QueuePanel::chooseFilesToStamp(RunSnapshot& snapshot) {
@@ -137,14 +174,16 @@ bool QueuePanel::chooseFilesToStamp(RunSnapshot& snapshot) {
             stamped.insert(m_list.keyAt(row));
     if (stamped.isEmpty())
         return true;
-    const bool again = m_dialogs.askBetween(
+    const std::optional<bool> again = m_dialogs.askBetweenOrCancel(
         m_title,
         QStringLiteral("%1 of the %2 files in the list are stamped already. Stamp them again, "
                        "or only the rest?")
             .arg(stamped.size())
             .arg(m_list.count()),
         QStringLiteral("Stamp &All Again"), QStringLiteral("Only the &Rest"));
-    if (again)
+    if (!again)
+        return false;
+    if (*again)
         return true;
     snapshot.files.removeIf([&](const QueuedFile& file) { return stamped.contains(file.key); });
     if (snapshot.files.isEmpty()) {
@@ -211,6 +250,7 @@ void QueuePanel::addFolderClicked() {
     click.step(8, [&] { m_settings.WriteSetting(keys::LastFolder, folder); });
     // The scan holds the busy state until its last file is listed.
     click.step(12, [&] {
+        m_askedFolders.append({folder, meansVideoFiles(extension) ? QString() : extension});
         if (meansVideoFiles(extension))
             m_scanner.queueFolder(folder, QStringLiteral("*"), FolderScanner::Filter::VideosOnly,
                                   FolderScanner::Pointer::Busy);
@@ -218,6 +258,26 @@ void QueuePanel::addFolderClicked() {
             m_scanner.queueFolder(folder, extension, FolderScanner::Filter::AsAsked,
                                   FolderScanner::Pointer::Busy);
     });
+}
+
+void QueuePanel::folderWalked(const QString& folder, int found) {
+    const auto asked = std::find_if(m_askedFolders.begin(), m_askedFolders.end(),
+                                    [&](const AskedFolder& one) { return one.folder == folder; });
+    if (asked == m_askedFolders.end())
+        return;
+    const QString extension = asked->extension;
+    m_askedFolders.erase(asked);
+    if (found > 0)
+        return;
+    // A folder asked for by name that gave nothing says so; a dropped one is seen in the list.
+    const QString where = QDir::toNativeSeparators(folder);
+    if (extension.isEmpty())
+        showMessage(QStringLiteral("No videos were found in %1.").arg(where));
+    else if (extension == QStringLiteral("*"))
+        showMessage(QStringLiteral("No files were found in %1.").arg(where));
+    else
+        showMessage(
+            QStringLiteral("No files ending in .%1 were found in %2.").arg(extension, where));
 }
 
 void QueuePanel::clearListClicked() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filelist/FolderScanner.h"
+#include "filelist/QueueStore.h"
 #include "filelist/VideoList.h"
 
 #include <QObject>
@@ -84,6 +85,10 @@ private:
     void queueDropped(const QStringList& paths);
     void showEncoderMessages(quint64 key);
     void showMessage(const QString& text);
+    // Removes the hidden files that a run of the restored list left when it was killed.
+    void removeAbandonedWorkFiles(const QList<QueuedEntry>& restored) const;
+    // A folder scan asked for with "Add All Video(s) In Folder" has ended.
+    void folderWalked(const QString& folder, int found);
     QString dataFile(const QString& name) const;
 
     SettingsStore& m_settings;
@@ -107,6 +112,12 @@ private:
     QPushButton* m_addFolderButton = nullptr;
     QPushButton* m_clearListButton = nullptr;
     QPushButton* m_loadSamplesButton = nullptr;
+    // Folders asked for by name, with the extension asked (empty: videos), until walked.
+    struct AskedFolder {
+        QString folder;
+        QString extension;
+    };
+    QList<AskedFolder> m_askedFolders;
 };
 
 } // namespace orvelle

@@ -1,10 +1,12 @@
 #include "ui/run/RunPanel.h"
 
 #include "filelist/VideoList.h"
+#include "platform/PathHelpers.h"
 #include "ui/BusyState.h"
 #include "ui/CaptionedProgressBar.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/ElidedLabel.h"
 #include "ui/FilesAtOnceChoice.h"
 #include "ui/RunStatusText.h"
 
@@ -22,7 +24,8 @@ RunPanel::RunPanel(VideoList& list, Sources sources, SettingsStore& settings, Di
     : m_list(list), m_sources(std::move(sources)), m_dialogs(dialogs), m_busy(busy), m_title(title),
       m_window(window), m_startButton(button("PushButton2", QStringLiteral("&Start Stamping"))),
       m_filesAtOnce(new FilesAtOnceChoice(settings)),
-      m_bar(named<CaptionedProgressBar>("ProgressBar1")), m_batchLine(named<QLabel>("BatchLine")),
+      m_bar(named<CaptionedProgressBar>("ProgressBar1")),
+      m_batchLine(named<ElidedLabel>("BatchLine")),
       m_run(std::make_unique<BatchRun>(*this, *m_bar, reporter)), m_desktop(window) {
     describe({
         {m_bar, "Progress", "How far the run has come"},
@@ -102,8 +105,10 @@ void RunPanel::showMessage(const QString& text) {
 void RunPanel::setBusy(bool busy) {
     m_busy.hold(busy);
     showRunButton(busy);
-    if (!busy)
+    if (!busy) {
         m_batchLine->clear();
+        m_bar->setShownText({});
+    }
 }
 
 void RunPanel::showStampText(const QString& text) {
@@ -131,7 +136,10 @@ void RunPanel::fileProgress(quint64 key, double fraction, std::optional<double> 
 }
 
 void RunPanel::encoderMessages(quint64 key, const QByteArray& messages) {
-    m_list.setEncoderMessages(key, messages);
+    // The encoder is told to write errors only, so a file it stamped well often has none;
+    // "no encoder has run" would then be untrue.
+    m_list.setEncoderMessages(key, messages.isEmpty() ? QByteArray("The encoder reported nothing.")
+                                                      : messages);
 }
 
 void RunPanel::fileFinished(quint64 key, FileStatus status, const QString& detail) {
@@ -160,6 +168,15 @@ void RunPanel::showBatchLine() {
     QList<int> places = m_atWork.values();
     std::sort(places.begin(), places.end());
     m_batchLine->setText(batchLineText(places, int(m_runKeys.size()), m_secondsLeft));
+    // The bar names every file at work, in the order they started.
+    QList<quint64> keys = m_atWork.keys();
+    std::sort(keys.begin(), keys.end(),
+              [this](quint64 a, quint64 b) { return m_atWork.value(a) < m_atWork.value(b); });
+    QStringList names;
+    for (const quint64 key : std::as_const(keys))
+        if (const int row = m_list.rowOf(key); row >= 0)
+            names.append(FileNameOf(m_list.pathAt(row)));
+    m_bar->setShownText(QStringLiteral("Processing: ") + names.join(QStringLiteral(", ")));
 }
 
 void RunPanel::showDoneMessage(const QString& text, const BatchResult& result) {
@@ -178,8 +195,12 @@ void RunPanel::showDoneMessage(const QString& text, const BatchResult& result) {
                          : QStringLiteral("%1 stamped, %2 failed.").arg(stamped).arg(failed);
     if (skipped > 0)
         counts.insert(counts.size() - 1, QStringLiteral(", %1 skipped").arg(skipped));
-    // "Done." stays the first line; what the run found follows it.
+    // The heading says how the run ended; what the run found follows it.
     QStringList lines = text.split(QLatin1Char('\n'));
+    if (result.stopped)
+        lines[0] = QStringLiteral("Stopped.");
+    else if (stamped == 0 && failed > 0)
+        lines[0] = QStringLiteral("Nothing was stamped.");
     lines.insert(1, counts);
     const QString message = lines.join(QLatin1Char('\n'));
     if (m_outputFolder.isEmpty())

@@ -19,6 +19,7 @@ namespace orvelle {
 
 class BusyState;
 class CaptionedProgressBar;
+class ElidedLabel;
 class Dialogs;
 class ErrorReporter;
 class FilesAtOnceChoice;
@@ -47,7 +48,7 @@ public:
     QPushButton* startButton() const { return m_startButton; }
     FilesAtOnceChoice* filesAtOnce() const { return m_filesAtOnce; }
     CaptionedProgressBar* bar() const { return m_bar; }
-    QLabel* batchLine() const { return m_batchLine; }
+    ElidedLabel* batchLine() const { return m_batchLine; }
     // Test seam: whether a run goes on, and how it inspects its sources.
     BatchRun& batchRun() { return *m_run; }
 
@@ -91,7 +92,7 @@ private:
     QPushButton* m_startButton = nullptr;
     FilesAtOnceChoice* m_filesAtOnce = nullptr;
     CaptionedProgressBar* m_bar = nullptr;
-    QLabel* m_batchLine = nullptr;
+    ElidedLabel* m_batchLine = nullptr;
     std::unique_ptr<BatchRun> m_run;
     DesktopRunStatus m_desktop;
     // Since the last click that started a run: the second click of a double-click is no stop.
