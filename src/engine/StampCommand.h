@@ -21,8 +21,7 @@ struct StampRunConstants {
     int encoderThreads = 0;
 };
 
-// The drawtext font size: the one place a stamp's size is decided, from the points, or the share of
-// the frame's height the options ask for.
+// The drawtext font size: the points, or the share of the frame's height the options ask for.
 QString FontSizeOption(const TextStamp& options, int points);
 
 // One drawtext filter with the stamp's font, place and colours around `textOptions`, the
