@@ -58,9 +58,6 @@ const QString MainWindow::kProductName = QStringLiteral("Orvelle");
 
 namespace {
 
-// The size the window first opens at, when the screen has room for it.
-const QSize kFirstSize(1100, 640);
-
 // Moving over these sets the window's pointer: the hand over buttons and swatches, else the
 // arrow.
 const char* const kHoverControls[] = {
@@ -68,11 +65,6 @@ const char* const kHoverControls[] = {
     "Frame9",      "Frame10",     "Text1",       "Text5",       "Picture1",    "Picture2",
     "PushButton1", "PushButton2", "PushButton3", "PushButton4", "PushButton5", "PushButton6",
     "PushButton7", "PushButton8", "PushButton10"};
-
-// `value` moved as little as needed to put [value, value + length) within [low, high].
-int within(int value, int length, int low, int high) {
-    return std::clamp(value, low, std::max(low, high + 1 - length));
-}
 
 } // namespace
 
@@ -82,7 +74,7 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
       m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                               : programFolder),
       m_settings(settings), m_dialogs(dialogs), m_reporter(dialogs),
-      m_handPointer(Qt::PointingHandCursor) {
+      m_handPointer(Qt::PointingHandCursor), m_placement(*this, settings) {
     setObjectName(QStringLiteral("Form1"));
     m_settings.setWriteFailureHandler([this](const QString& file) {
         // Said after the change that found it is done, never in the middle of typing.
@@ -95,7 +87,7 @@ MainWindow::MainWindow(SettingsStore& settings, Dialogs& dialogs, const QString&
     wireParts();
     installHoverPointer();
     Form_Load();
-    restorePlacement();
+    m_placement.restore();
 }
 
 MainWindow::~MainWindow() {
@@ -324,84 +316,6 @@ void MainWindow::applySkin() {
     setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
-qreal MainWindow::placementScale() const {
-    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
-    return on ? on->devicePixelRatio() : 1.0;
-}
-
-void MainWindow::restorePlacement() {
-    const qreal scale = placementScale();
-    const auto stored = [this, scale](const QString& key) {
-        return settingToInt32(m_settings.ReadSetting(keys::atScale(key, scale)));
-    };
-    const Converted<int> left = stored(keys::WindowLeft);
-    const Converted<int> top = stored(keys::WindowTop);
-    const Converted<int> width = stored(keys::WindowWidth);
-    const Converted<int> height = stored(keys::WindowHeight);
-    const bool known = left.ok() && top.ok() && width.ok() && height.ok() && width.valueOr(0) > 0 &&
-                       height.valueOr(0) > 0;
-    QRect wanted(QPoint(left.valueOr(0), top.valueOr(0)),
-                 QSize(width.valueOr(0), height.valueOr(0)));
-
-    const QScreen* screen = known ? QGuiApplication::screenAt(wanted.center()) : nullptr;
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    // A first start leaves room for the window's frame; a size the user chose is kept as far
-    // as the screen allows.
-    const QSize room = known ? available.size() : available.size() * 9 / 10;
-    wanted.setSize((known ? wanted.size() : kFirstSize).boundedTo(room));
-    if (!known)
-        wanted.moveCenter(available.center());
-    wanted.moveLeft(within(wanted.left(), wanted.width(), available.left(), available.right()));
-    wanted.moveTop(within(wanted.top(), wanted.height(), available.top(), available.bottom()));
-    resize(wanted.size());
-    move(wanted.topLeft());
-    if (settingIsExactlyTrue(m_settings.ReadSetting(keys::WindowMaximized)))
-        setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-void MainWindow::keepFrameOnScreen() {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
-        return;
-    const QScreen* shownOn = screen();
-    if (!shownOn)
-        return;
-    // Only now is the frame's size known: a size that filled the screen at another scale
-    // would put the frame's bottom, and "Start Stamping" with it, below the screen's edge.
-    const QRect available = shownOn->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QSize margins = frame.size() - size();
-    const QSize fits = size().boundedTo(available.size() - margins);
-    if (fits != size())
-        resize(fits);
-    QRect placed(frame.topLeft(), fits + margins);
-    placed.moveLeft(within(placed.left(), placed.width(), available.left(), available.right()));
-    placed.moveTop(within(placed.top(), placed.height(), available.top(), available.bottom()));
-    if (placed.topLeft() != frame.topLeft())
-        move(placed.topLeft());
-}
-
-void MainWindow::storePlacement() {
-    const auto truth = [](bool on) {
-        return on ? QStringLiteral("True") : QStringLiteral("False");
-    };
-    m_settings.WriteSetting(keys::WindowMaximized, truth(isMaximized()));
-    // A maximised, minimised or full-screen window keeps the place it had before.
-    if (isMaximized() || isMinimized() || isFullScreen())
-        return;
-    const qreal scale = placementScale();
-    const auto store = [this, scale](const QString& key, int value) {
-        m_settings.WriteSetting(keys::atScale(key, scale), QString::number(value));
-    };
-    store(keys::WindowLeft, pos().x());
-    store(keys::WindowTop, pos().y());
-    store(keys::WindowWidth, width());
-    store(keys::WindowHeight, height());
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!m_run->mayClose()) {
         event->ignore();
@@ -410,7 +324,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The run ends the encoder, removes its partial output and, closing, shows nothing.
     m_run->stopForClose();
     m_queue->stopScanning();
-    storePlacement();
+    m_placement.store();
     event->accept();
 }
 
@@ -424,13 +338,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     const QSize room = shownOn->availableGeometry().size();
     const QSize frame = frameGeometry().size();
     if (frame.width() > room.width() || frame.height() > room.height())
-        QTimer::singleShot(0, this, &MainWindow::keepFrameOnScreen);
+        QTimer::singleShot(0, this, [this] { m_placement.keepOnScreen(); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!std::exchange(m_frameKeptOnScreen, true))
-        QTimer::singleShot(0, this, &MainWindow::keepFrameOnScreen);
+        QTimer::singleShot(0, this, [this] { m_placement.keepOnScreen(); });
 }
 
 void MainWindow::settingsNotWritable(const QString& file) {

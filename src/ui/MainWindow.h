@@ -3,6 +3,7 @@
 #include "engine/StampOptions.h"
 #include "ui/BusyState.h"
 #include "ui/MessageBoxErrorReporter.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -80,12 +81,6 @@ private:
     void Form_Load();
     void loadLook(GuardedProcedure& load);
     void applySkin();
-    // The screen's scale, whose own placement keys the window keeps.
-    qreal placementScale() const;
-    void restorePlacement();
-    // Once shown: the window and its frame within the screen's free area.
-    void keepFrameOnScreen();
-    void storePlacement();
     void settingsNotWritable(const QString& file);
     QString dataFile(const QString& name) const;
 
@@ -97,6 +92,7 @@ private:
     QString m_applicationTitle;
     BusyState m_busy;
     QCursor m_handPointer;
+    WindowPlacement m_placement;
     bool m_frameKeptOnScreen = false;
     std::unique_ptr<QueuePanel> m_queue;
     std::unique_ptr<SavingChoices> m_saving;
