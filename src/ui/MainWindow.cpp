@@ -269,9 +269,16 @@ void MainWindow::Form_Load() {
     GuardedProcedure load(m_reporter, errorLocation("Form1", "Form_Load"));
     loadLook(load);
     m_queue->restore(load);
-    m_look->restore(load);
-    m_saving->restore(load);
+    // In the numbered order of the steps, which goes to and fro between the parts.
+    m_look->restorePlace(load);
+    m_saving->restoreFolder(load);
+    m_look->restoreBackground(load);
+    m_saving->restoreOptions(load);
+    m_look->restoreFont(load);
     m_stampText->restore(load);
+    m_look->restoreSizeShare(load);
+    m_saving->restoreClockCorrection(load);
+    m_look->checkFont(load);
     m_stamps->restore();
 }
 

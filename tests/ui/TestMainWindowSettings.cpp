@@ -170,6 +170,14 @@ void TestMainWindowSettings::storedValuesRestore_data() {
     row("font size not a number", {keys::FontSize, QStringLiteral("big")}, {107}, kDefaults);
     row("font size zero", {keys::FontSize, QStringLiteral("0")}, {107}, kDefaults);
     row("font size negative", {keys::FontSize, QStringLiteral("-3")}, {107}, kDefaults);
+    // Reports come in the numbered order of the steps, whichever part's choice each is.
+    row("faults in several choices",
+        {keys::FontSize, QStringLiteral("big"), keys::ShowMilliseconds, QStringLiteral("70000"),
+         keys::Position, QStringLiteral("nowhere"), keys::StampKind, QStringLiteral("none")},
+        {75, 91, 107, 145},
+        QString(kDefaults)
+            .replace(QStringLiteral("pos=Lower-right"), QStringLiteral("pos="))
+            .replace(QStringLiteral("kind=0"), QStringLiteral("kind=-1")));
     row("everything chosen",
         {keys::Position, QStringLiteral("Center"), keys::StampKind, QStringLiteral("Date Modified"),
          keys::Backcolor, QStringLiteral("65280"), keys::ShowMilliseconds, QStringLiteral("1"),

@@ -124,7 +124,7 @@ QList<QWidget*> LookChoices::tabOrder() const {
             m_transparentOption, m_boxColorButton,   m_positionBox};
 }
 
-void LookChoices::restore(GuardedProcedure& load) {
+void LookChoices::restorePlace(GuardedProcedure& load) {
     using namespace startup;
     fillList(load, m_positionBox, positionNames(), FirstPosition);
     load.step(RestorePosition, [this] {
@@ -141,6 +141,10 @@ void LookChoices::restore(GuardedProcedure& load) {
             ColorValue(settingToInt32(m_settings.ReadSetting(keys::Color, keys::defaults::Color))
                            .valueOrThrow()));
     });
+}
+
+void LookChoices::restoreBackground(GuardedProcedure& load) {
+    using namespace startup;
     double backgroundType = keys::defaults::BackgroundType;
     load.step(ReadBackground, [&] {
         backgroundType = settingToNumber(m_settings.ReadSetting(keys::BackgroundType,
@@ -151,6 +155,10 @@ void LookChoices::restore(GuardedProcedure& load) {
         load.step(TransparentBackground, [this] { m_transparentOption->setChecked(true); });
     else
         load.step(SolidBackground, [this] { m_boxColorOption->setChecked(true); });
+}
+
+void LookChoices::restoreFont(GuardedProcedure& load) {
+    using namespace startup;
     load.step(RestoreFontName, [this] {
         QFont font = m_stampTextBox.font();
         font.setFamily(m_settings.ReadSetting(keys::FontName, keys::defaults::FontName));
@@ -169,8 +177,14 @@ void LookChoices::restore(GuardedProcedure& load) {
         m_stampTextBox.setFont(font);
     });
     load.step(StampColor, [this] { showStampColor(); });
-    load.step(RestoreSize, [this] { restoreSize(); });
-    load.step(CheckFont, [this] { reportMissingFont(); });
+}
+
+void LookChoices::restoreSizeShare(GuardedProcedure& load) {
+    load.step(startup::RestoreSize, [this] { restoreSize(); });
+}
+
+void LookChoices::checkFont(GuardedProcedure& load) {
+    load.step(startup::CheckFont, [this] { reportMissingFont(); });
 }
 
 void LookChoices::restoreSize() {

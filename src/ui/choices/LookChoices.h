@@ -35,7 +35,13 @@ public:
     ColorSwatch* boxColorSwatch() const { return m_boxColorSwatch; }
     QList<QWidget*> tabOrder() const;
 
-    void restore(GuardedProcedure& load);
+    // Start-up restores the choices in the numbered order of its steps, which interleaves
+    // this part's with the saving choices': one call per run of consecutive steps.
+    void restorePlace(GuardedProcedure& load);
+    void restoreBackground(GuardedProcedure& load);
+    void restoreFont(GuardedProcedure& load);
+    void restoreSizeShare(GuardedProcedure& load);
+    void checkFont(GuardedProcedure& load);
     void readInto(StampOptions& options) const;
 
     void fontClicked();

@@ -156,13 +156,15 @@ QList<QWidget*> SavingChoices::tabOrder() const {
             m_clockCorrectionEdit};
 }
 
-void SavingChoices::restore(GuardedProcedure& load) {
-    using namespace startup;
-    load.step(RestoreOutputFolder, [this] {
+void SavingChoices::restoreFolder(GuardedProcedure& load) {
+    load.step(startup::RestoreOutputFolder, [this] {
         m_outputFolderEdit->setText(
             m_settings.ReadSetting(keys::OutputFolder, defaultOutputFolder()));
     });
-    load.step(RestoreMilliseconds, [this] {
+}
+
+void SavingChoices::restoreOptions(GuardedProcedure& load) {
+    load.step(startup::RestoreMilliseconds, [this] {
         m_showMillisecondsBox->setChecked(
             settingToInt16(
                 m_settings.ReadSetting(keys::ShowMilliseconds, keys::defaults::ShowMilliseconds))
@@ -170,7 +172,10 @@ void SavingChoices::restore(GuardedProcedure& load) {
     });
     restoreSaveOptions(load);
     restoreQuality();
-    load.step(RestoreClockCorrection, [this] {
+}
+
+void SavingChoices::restoreClockCorrection(GuardedProcedure& load) {
+    load.step(startup::RestoreClockCorrection, [this] {
         const QString stored = m_settings.ReadSetting(keys::ClockCorrection);
         const std::optional<qint64> seconds = parseClockCorrection(stored);
         m_clockCorrectionEdit->setText(seconds && *seconds != 0 ? clockCorrectionText(*seconds)

@@ -34,7 +34,10 @@ public:
     bool showsMilliseconds() const;
     QList<QWidget*> tabOrder() const;
 
-    void restore(GuardedProcedure& load);
+    // Start-up's steps for these choices, each where the numbered order puts it.
+    void restoreFolder(GuardedProcedure& load);
+    void restoreOptions(GuardedProcedure& load);
+    void restoreClockCorrection(GuardedProcedure& load);
     void readInto(StampOptions& options) const;
     // Before a run of a list that is not empty into a chosen folder that is not there: asks
     // to create it. False when the user declined, and nothing is to run.
