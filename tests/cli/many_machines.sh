@@ -258,9 +258,10 @@ show() {
   cat "$1/out.txt" "$1/stamp.log" 2> /dev/null || true
 }
 
-# The copied streams, frame by frame: they are the same bytes wherever they were written.
-copied_frames() {
-  ffmpeg -v error -nostdin -i "$1" -map 0 -map -0:v -f framemd5 -
+# The packets of every stream but the stamped video, as copied, not decoded: a copy is the
+# same bytes wherever it was written. The encoded pictures are compared by PSNR below.
+copied_packets() {
+  ffmpeg -v error -nostdin -i "$1" -map 0 -map -0:v -c copy -f framemd5 -
 }
 
 # The stamped pictures' likeness in dB: x264 under a rate cap is not bit-exact from run to
@@ -275,7 +276,7 @@ expect_every_result() {
   for clip in "${clips[@]}"; do
     name=$(basename "$clip")
     [ -f "$stamped/$name" ] || fail "no result for $name"
-    cmp -s <(copied_frames "$stamped/$name") <(copied_frames "$work/reference/$name") ||
+    cmp -s <(copied_packets "$stamped/$name") <(copied_packets "$work/reference/$name") ||
       fail "$name: the copied streams differ from the one-machine result"
     psnr=$(picture_psnr "$stamped/$name" "$work/reference/$name")
     [ "$psnr" = inf ] || awk -v p="${psnr:-0}" 'BEGIN { exit !(p >= 45) }' ||
