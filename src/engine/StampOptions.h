@@ -27,6 +27,17 @@ struct TextStamp {
     int BackgroundType = Transparent;
     ColorValue FontColor = 0x0000FF;
     ColorValue BoxColor = 0x000000;
+
+    bool operator==(const TextStamp& other) const {
+        return Position == other.Position && FontName == other.FontName &&
+               FontSize == other.FontSize && FontSizePercent == other.FontSizePercent &&
+               StampText == other.StampText && StampKind == other.StampKind &&
+               ShowMilliseconds == other.ShowMilliseconds &&
+               ClockCorrectionSeconds == other.ClockCorrectionSeconds &&
+               BackgroundType == other.BackgroundType && FontColor == other.FontColor &&
+               BoxColor == other.BoxColor;
+    }
+    bool operator!=(const TextStamp& other) const { return !(*this == other); }
 };
 
 // A picture file drawn over the video with its own transparency.

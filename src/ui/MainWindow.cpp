@@ -22,6 +22,7 @@
 #include "ui/preview/PreviewPanel.h"
 #include "ui/queue/QueuePanel.h"
 #include "ui/run/RunPanel.h"
+#include "ui/stamps/StampInChoices.h"
 #include "ui/stamps/StampsPanel.h"
 
 #include <QApplication>
@@ -103,11 +104,14 @@ void MainWindow::makeParts() {
     m_stampText = std::make_unique<StampTextChoices>(
         m_settings, m_dialogs, m_reporter, m_applicationTitle,
         StampTextChoices::Sources{[this] { return m_queue->subjectEntry(); },
-                                  [this] { return m_saving->showsMilliseconds(); }});
+                                  [this] { return m_saving->showsMilliseconds(); },
+                                  [this] { return m_saving->clockCorrectionSeconds(); }});
     m_look = std::make_unique<LookChoices>(m_settings, m_dialogs, m_reporter, m_applicationTitle,
                                            *m_stampText->textBox());
     m_stamps = std::make_unique<StampsPanel>(m_settings, m_dialogs, m_applicationTitle,
-                                             [this] { return readOptions(); });
+                                             [this] { return m_stampInChoices->firstStamp(); });
+    m_stampInChoices = std::make_unique<StampInChoices>(
+        StampInChoices::Parts{*m_stampText, *m_look, *m_saving, *m_stamps});
     m_preview = std::make_unique<PreviewPanel>(
         [this] { return readOptions(); }, [this] { return m_queue->subjectEntry(); },
         m_queue->videoList(), *m_queue->view()->selectionModel(), m_applicationTitle, *this);
@@ -217,6 +221,9 @@ void MainWindow::wireParts() {
     // The stamp text previews a file of a list taken up, as start-up does with its list.
     connect(m_queue.get(), &QueuePanel::queueTakenUp, this,
             [this] { m_stampText->refresh(false); });
+    // The box shows the run's text of the first stamp, so the frames show that stamp.
+    connect(m_run.get(), &RunPanel::stampTextShown, m_stampInChoices.get(),
+            &StampInChoices::showFirst);
     connect(m_run.get(), &RunPanel::stampTextShown, m_stampText.get(),
             &StampTextChoices::showRunText);
     // Outside a run, whose own text it shows, the box shows the text made for the video the
@@ -257,9 +264,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 StampOptions MainWindow::readOptions() const {
     StampOptions options;
-    m_stampText->readInto(options);
-    m_look->readInto(options);
     m_saving->readInto(options);
+    static_cast<TextStamp&>(options) = m_stampInChoices->firstStamp();
     m_stamps->readInto(options);
     return options;
 }

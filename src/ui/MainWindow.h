@@ -15,6 +15,7 @@ namespace orvelle {
 class Dialogs;
 class GuardedProcedure;
 class LookChoices;
+class StampInChoices;
 class StampsPanel;
 class PreviewPanel;
 class QueuePanel;
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<StampTextChoices> m_stampText;
     std::unique_ptr<LookChoices> m_look;
     std::unique_ptr<StampsPanel> m_stamps;
+    std::unique_ptr<StampInChoices> m_stampInChoices;
     std::unique_ptr<PreviewPanel> m_preview;
     std::unique_ptr<RunPanel> m_run;
 };

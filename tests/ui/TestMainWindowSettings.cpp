@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void applicationTitle_data();
     void applicationTitle();
     void furtherStampsSurviveRestart();
+    void furtherTextStampIsEditedInTheChoices();
 };
 
 void TestMainWindowSettings::emptyStoreOpensWithDefaults() {
@@ -694,9 +696,8 @@ void TestMainWindowSettings::furtherStampsSurviveRestart() {
     }
 
     f.control<QPushButton>("AddTextStampButton")->click();
-    window.stamps().textBox()->setText(QStringLiteral("CAM 2"));
-    Q_EMIT window.stamps().textBox()->textEdited(QStringLiteral("CAM 2"));
-    f.control<QComboBox>("FurtherStampPosition")->setCurrentText(QStringLiteral("Upper-left"));
+    f.control<QPlainTextEdit>("Text5")->setPlainText(QStringLiteral("CAM 2"));
+    f.control<QComboBox>("Combo2")->setCurrentText(QStringLiteral("Upper-left"));
     f.dialogs.nextFiles = {logo};
     f.control<QPushButton>("AddPictureButton")->click();
     window.stamps().sizeBox()->setValue(12);
@@ -725,6 +726,103 @@ void TestMainWindowSettings::furtherStampsSurviveRestart() {
     QVERIFY(f.dialogs.texts().first().contains(logo));
     QCOMPARE(gone.readOptions().FurtherStamps.size(), 2);
     QVERIFY(gone.readOptions().FurtherStamps[1].picture.File.isEmpty());
+}
+
+void TestMainWindowSettings::furtherTextStampIsEditedInTheChoices() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const QStringList firstKeys = {
+        keys::StampText,  keys::StampKind,   keys::OwnText,        keys::Position,
+        keys::FontName,   keys::FontSize,    keys::SizeInPercent,  keys::SizePercent,
+        keys::Color,      keys::Backcolor,   keys::BackgroundType, keys::ShowMilliseconds,
+        keys::ClockCorrection};
+    const auto firstSettings = [&] {
+        QStringList values;
+        for (const QString& key : firstKeys)
+            values.append(f.setting(key));
+        return values;
+    };
+    const QStringList storedBefore = firstSettings();
+    const StampOptions before = window.readOptions();
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    auto* place = f.control<QComboBox>("Combo2");
+    auto* milliseconds = f.control<QCheckBox>("Check1");
+    auto* correction = f.control<QLineEdit>("ClockCorrection");
+    auto* percent = f.control<QDoubleSpinBox>("SizePercentBox");
+
+    f.control<QPushButton>("AddTextStampButton")->click();
+    // The frames show the new stamp: its own text and place, in the first stamp's look.
+    QCOMPARE(window.stamps().selectedRow(), 1);
+    QCOMPARE(text->toPlainText(), QStringLiteral("Your text"));
+    QCOMPARE(place->currentText(), QStringLiteral("Upper-left"));
+    QCOMPARE(text->font().family(), before.FontName);
+
+    text->setPlainText(QStringLiteral("CAM 2"));
+    place->setCurrentText(QStringLiteral("Center"));
+    f.dialogs.nextFont = QFont(QStringLiteral("DejaVu Serif"), 30);
+    f.control<QPushButton>("PushButton6")->click();
+    f.control<QRadioButton>("SizePercent")->setChecked(true);
+    percent->setValue(7.5);
+    f.dialogs.nextColor = QColor(Qt::yellow);
+    f.control<QPushButton>("PushButton10")->click();
+    f.control<QRadioButton>("Option2")->setChecked(true);
+    f.dialogs.nextColor = QColor(0, 0, 128);
+    f.control<QPushButton>("PushButton5")->click();
+    milliseconds->setChecked(!before.ShowMilliseconds);
+    correction->setText(QStringLiteral("+1:00:00"));
+
+    TextStamp expected;
+    expected.StampText = QStringLiteral("CAM 2");
+    expected.StampKind = 0;
+    expected.Position = QStringLiteral("Center");
+    expected.FontName = QStringLiteral("DejaVu Serif");
+    expected.FontSize = 30;
+    expected.FontSizePercent = 7.5;
+    expected.FontColor = colorValue(255, 255, 0);
+    expected.BackgroundType = TextStamp::SolidBox;
+    expected.BoxColor = colorValue(0, 0, 128);
+    expected.ShowMilliseconds = !before.ShowMilliseconds;
+    expected.ClockCorrectionSeconds = 3600;
+    QVERIFY(window.readOptions().FurtherStamps.first().text == expected);
+    // The first stamp and its settings are untouched.
+    QVERIFY(static_cast<const TextStamp&>(window.readOptions()) == before);
+    QCOMPARE(firstSettings(), storedBefore);
+
+    // Selected again, each stamp shows its own choices.
+    window.stamps().select(0);
+    QCOMPARE(text->toPlainText(), before.StampText);
+    QCOMPARE(place->currentText(), before.Position);
+    QCOMPARE(milliseconds->isChecked(), before.ShowMilliseconds);
+    QCOMPARE(correction->text(), QString());
+    QCOMPARE(text->font().family(), before.FontName);
+    QCOMPARE(firstSettings(), storedBefore);
+    window.stamps().select(1);
+    QCOMPARE(text->toPlainText(), QStringLiteral("CAM 2"));
+    QCOMPARE(percent->value(), 7.5);
+    QCOMPARE(correction->text(), QStringLiteral("+01:00:00"));
+
+    // A picture has a place among these choices and nothing else.
+    QTemporaryDir pictures;
+    const QString logo = pictures.filePath(QStringLiteral("logo.png"));
+    {
+        QFile file(logo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\n");
+    }
+    f.dialogs.nextFiles = {logo};
+    f.control<QPushButton>("AddPictureButton")->click();
+    QVERIFY(!text->isEnabled());
+    QVERIFY(!f.control<QGroupBox>("Frame3")->isEnabled());
+    QVERIFY(place->isEnabled());
+    place->setCurrentText(QStringLiteral("Lower-left"));
+    QCOMPARE(window.readOptions().FurtherStamps.last().picture.Position,
+             QStringLiteral("Lower-left"));
+    QVERIFY(window.readOptions().FurtherStamps.first().text == expected);
+    QCOMPARE(firstSettings(), storedBefore);
+
+    MainWindow& again = f.reopen();
+    QVERIFY(again.readOptions().FurtherStamps.first().text == expected);
+    QVERIFY(static_cast<const TextStamp&>(again.readOptions()) == before);
 }
 
 #include "TestMainWindowSettings.moc"

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -428,33 +429,30 @@ void TestStampPreview::stampListEditsThePreviewFollows() {
         change();
         QTRY_VERIFY2_WITH_TIMEOUT(preview->picture() != before && showsTheChoices(), what, 20000);
     };
+    auto* text = f.control<QPlainTextEdit>("Text5");
     QCOMPARE(stamps.rowCount(), 1);
-    QVERIFY(!stamps.textBox()->isEnabled());
+    QVERIFY(!stamps.opacityBox()->isEnabled());
 
     followed([&] { f.control<QPushButton>("AddTextStampButton")->click(); }, "text added");
     QCOMPARE(stamps.rowCount(), 2);
     QCOMPARE(stamps.selectedRow(), 1);
-    QVERIFY(stamps.textBox()->isEnabled());
     followed(
         [&] {
-            stamps.textBox()->selectAll();
-            QTest::keyClicks(stamps.textBox(), QStringLiteral("CAM 2"));
+            text->selectAll();
+            QTest::keyClicks(text, QStringLiteral("CAM 2"));
         },
         "text typed");
     QCOMPARE(window.readOptions().FurtherStamps.first().text.StampText, QStringLiteral("CAM 2"));
     // Where the picture will go, so that the order of the two shows.
-    followed(
-        [&] {
-            f.control<QComboBox>("FurtherStampPosition")
-                ->setCurrentText(QStringLiteral("Upper-right"));
-        },
-        "text moved to another corner");
+    followed([&] { f.control<QComboBox>("Combo2")->setCurrentText(QStringLiteral("Upper-right")); },
+             "text moved to another corner");
+    followed([&] { f.control<QRadioButton>("Option2")->setChecked(true); }, "text on a box");
 
     f.dialogs.nextFiles = {logo};
     followed([&] { f.control<QPushButton>("AddPictureButton")->click(); }, "picture added");
     QCOMPARE(stamps.rowCount(), 3);
     QVERIFY(stamps.opacityBox()->isEnabled());
-    QVERIFY(!stamps.textBox()->isEnabled());
+    QVERIFY(!text->isEnabled());
     followed([&] { stamps.opacityBox()->setValue(40); }, "opacity changed");
     followed([&] { stamps.sizeBox()->setValue(50); }, "size changed");
 
@@ -476,9 +474,22 @@ void TestStampPreview::stampListEditsThePreviewFollows() {
     QCOMPARE(window.readOptions().FurtherStamps.last().kind, FurtherStamp::Text);
     QCOMPARE(stamps.selectedRow(), 2);
     // A further text stamp of a running kind: its clock runs beside the first stamp's text.
-    followed([&] { stamps.kindBox()->setCurrentIndex(18); }, "kind changed");
+    followed([&] { f.control<QComboBox>("Combo6")->setCurrentIndex(18); }, "kind changed");
     QCOMPARE(window.readOptions().FurtherStamps.last().text.StampKind, 18);
-    QVERIFY(!stamps.textBox()->isEnabled());
+    QVERIFY(text->isReadOnly());
+    // Ctrl+Z in the list takes back the move and keeps the kind chosen since; the frames show
+    // the stamp selected then.
+    stamps.select(2);
+    followed(
+        [&] {
+            f.control<QListWidget>("StampList")->setFocus();
+            QTest::keyClick(f.control<QListWidget>("StampList"), Qt::Key_Z, Qt::ControlModifier);
+        },
+        "move undone");
+    QCOMPARE(window.readOptions().FurtherStamps.first().text.StampKind, 18);
+    QCOMPARE(stamps.selectedRow(), 1);
+    QCOMPARE(f.control<QComboBox>("Combo6")->currentIndex(), 18);
+    QVERIFY(text->isReadOnly());
 }
 
 QTEST_MAIN(TestStampPreview)

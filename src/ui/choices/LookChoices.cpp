@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace orvelle {
@@ -91,27 +92,26 @@ LookChoices::LookChoices(SettingsStore& settings, Dialogs& dialogs, ErrorReporte
 
     connect(m_positionBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            m_settings.WriteSetting(keys::Position, m_positionBox->itemText(index));
-        Q_EMIT changed();
+            store(keys::Position, m_positionBox->itemText(index));
+        announce();
     });
     connect(m_transparentOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            m_settings.WriteSetting(keys::BackgroundType, QStringLiteral("1"));
+            store(keys::BackgroundType, QStringLiteral("1"));
     });
     connect(m_boxColorOption, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            m_settings.WriteSetting(keys::BackgroundType, QStringLiteral("2"));
-        Q_EMIT changed();
+            store(keys::BackgroundType, QStringLiteral("2"));
+        announce();
     });
     connect(m_sizePercentOption, &QRadioButton::toggled, this, [this](bool on) {
         m_sizePercentBox->setEnabled(on);
-        m_settings.WriteSetting(keys::SizeInPercent,
-                                on ? QStringLiteral("1") : QStringLiteral("0"));
-        Q_EMIT changed();
+        store(keys::SizeInPercent, on ? QStringLiteral("1") : QStringLiteral("0"));
+        announce();
     });
     connect(m_sizePercentBox, &QDoubleSpinBox::valueChanged, this, [this](double percent) {
-        m_settings.WriteSetting(keys::SizePercent, QString::number(percent));
-        Q_EMIT changed();
+        store(keys::SizePercent, QString::number(percent));
+        announce();
     });
     connect(m_fontButton, &QPushButton::clicked, this, &LookChoices::fontClicked);
     connect(m_fontColorButton, &QPushButton::clicked, this, &LookChoices::fontColorClicked);
@@ -197,18 +197,73 @@ void LookChoices::restoreSize() {
     m_sizePercentBox->setEnabled(inPercent);
 }
 
-void LookChoices::readInto(StampOptions& options) const {
-    options.Position = m_positionBox->currentText();
-    options.FontName = m_stampTextBox.font().family();
-    options.FontSize = int(roundHalfEven(m_stampTextBox.font().pointSizeF()));
-    options.FontSizePercent = m_sizePercentOption->isChecked() ? m_sizePercentBox->value() : 0;
-    options.BackgroundType =
-        m_boxColorOption->isChecked() ? StampOptions::SolidBox : StampOptions::Transparent;
-    options.FontColor = m_fontColorSwatch->color();
-    options.BoxColor = m_boxColorSwatch->color();
+void LookChoices::readInto(TextStamp& stamp) const {
+    stamp.Position = m_positionBox->currentText();
+    stamp.FontName = m_stampTextBox.font().family();
+    stamp.FontSize = int(roundHalfEven(m_stampTextBox.font().pointSizeF()));
+    stamp.FontSizePercent = m_sizePercentOption->isChecked() ? m_sizePercentBox->value() : 0;
+    stamp.BackgroundType =
+        m_boxColorOption->isChecked() ? TextStamp::SolidBox : TextStamp::Transparent;
+    stamp.FontColor = m_fontColorSwatch->color();
+    stamp.BoxColor = m_boxColorSwatch->color();
+}
+
+void LookChoices::showStamp(const TextStamp& stamp, bool first) {
+    m_storesFirst = first;
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    m_positionBox->setCurrentText(stamp.Position);
+    (stamp.BackgroundType == TextStamp::SolidBox ? m_boxColorOption : m_transparentOption)
+        ->setChecked(true);
+    m_boxColorSwatch->setColor(stamp.BoxColor);
+    m_fontColorSwatch->setColor(stamp.FontColor);
+    QFont font = m_stampTextBox.font();
+    font.setFamily(stamp.FontName);
+    font.setPointSize(stamp.FontSize);
+    m_stampTextBox.setFont(font);
+    const bool inPercent = stamp.FontSizePercent > 0;
+    if (inPercent)
+        m_sizePercentBox->setValue(stamp.FontSizePercent);
+    (inPercent ? m_sizePercentOption : m_sizePointsOption)->setChecked(true);
+    m_sizePercentBox->setEnabled(inPercent);
+    showStampColor();
+    showFontInUse();
+}
+
+void LookChoices::setTextLookEnabled(bool enabled) {
+    for (QWidget* frame : {m_fontFrame, m_fontColorFrame, m_backgroundFrame})
+        frame->setEnabled(enabled);
+}
+
+void LookChoices::store(const QString& key, const QString& value) {
+    if (m_storesFirst && !m_showing)
+        m_settings.WriteSetting(key, value);
+}
+
+void LookChoices::announce() {
+    if (!m_showing)
+        Q_EMIT changed();
+}
+
+void LookChoices::chooseShownFont() {
+    const QFont shown = m_stampTextBox.font();
+    QFont dialog = m_fontDialogState;
+    dialog.setFamily(shown.family());
+    dialog.setPointSizeF(shown.pointSizeF());
+    const std::optional<QFont> chosen = m_dialogs.chooseFont(dialog);
+    if (!chosen)
+        return;
+    m_fontDialogState = *chosen;
+    QFont font = shown;
+    font.setFamily(chosen->family());
+    font.setPointSizeF(chosen->pointSizeF());
+    m_stampTextBox.setFont(font);
+    showFontInUse();
+    announce();
 }
 
 void LookChoices::fontClicked() {
+    if (!m_storesFirst)
+        return chooseShownFont();
     GuardedProcedure click(m_reporter, errorLocation("Form1", "PushButton6_Click"));
     const auto flag = [this](const QString& key) {
         return settingIsExactlyTrue(m_settings.ReadSetting(key, keys::defaults::FontStyle));
@@ -243,6 +298,7 @@ void LookChoices::fontClicked() {
         m_stampTextBox.setFont(font);
     });
     click.step(28, [&] { showFontInUse(); });
+    announce();
 }
 
 void LookChoices::chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch) {
@@ -257,17 +313,15 @@ void LookChoices::fontColorClicked() {
     GuardedProcedure click(m_reporter, errorLocation("Form1", "PushButton10_Click"));
     chooseSwatchColor(click, m_fontColorSwatch);
     click.step(10, [&] { showStampColor(); });
-    click.step(12, [&] {
-        m_settings.WriteSetting(keys::Color, QString::number(m_fontColorSwatch->color()));
-    });
+    click.step(12, [&] { store(keys::Color, QString::number(m_fontColorSwatch->color())); });
+    announce();
 }
 
 void LookChoices::boxColorClicked() {
     GuardedProcedure click(m_reporter, errorLocation("Form1", "PushButton5_Click"));
     chooseSwatchColor(click, m_boxColorSwatch);
-    click.step(10, [&] {
-        m_settings.WriteSetting(keys::Backcolor, QString::number(m_boxColorSwatch->color()));
-    });
+    click.step(10, [&] { store(keys::Backcolor, QString::number(m_boxColorSwatch->color())); });
+    announce();
 }
 
 void LookChoices::showStampColor() {

@@ -42,7 +42,13 @@ public:
     void restoreFont(GuardedProcedure& load);
     void restoreSizeShare(GuardedProcedure& load);
     void checkFont(GuardedProcedure& load);
-    void readInto(StampOptions& options) const;
+    void readInto(TextStamp& stamp) const;
+    // Shows `stamp`'s look and place. The first text stamp's changes are stored in its
+    // settings; another's are only announced, for the list that keeps it. Showing stores
+    // nothing.
+    void showStamp(const TextStamp& stamp, bool first);
+    // A picture stamp has a place but no font, colours or box: those are shown, greyed.
+    void setTextLookEnabled(bool enabled);
 
     void fontClicked();
     void fontColorClicked();
@@ -54,6 +60,11 @@ Q_SIGNALS:
 
 private:
     void restoreSize();
+    // Writes a choice of the first text stamp; another stamp's choices are kept by its list.
+    void store(const QString& key, const QString& value);
+    void announce();
+    // Another stamp's font is chosen from its own, not from the first stamp's settings.
+    void chooseShownFont();
     void chooseSwatchColor(GuardedProcedure& click, ColorSwatch* swatch);
     // The stamp text box shows the text in the font colour.
     void showStampColor();
@@ -70,6 +81,8 @@ private:
     QWidget& m_stampTextBox;
     // The font dialog keeps its settings from one use to the next, as one shared dialog does.
     QFont m_fontDialogState;
+    bool m_storesFirst = true;
+    bool m_showing = false;
     QPushButton* m_fontButton = nullptr;
     // No design names: the size's unit and share.
     QRadioButton* m_sizePointsOption = nullptr;

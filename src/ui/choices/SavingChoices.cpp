@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -124,8 +125,11 @@ SavingChoices::SavingChoices(SettingsStore& settings, Dialogs& dialogs, ErrorRep
             m_settings.WriteSetting(keys::Quality, QualityName(index));
     });
     connect(m_showMillisecondsBox, &QCheckBox::toggled, this, [this](bool on) {
-        m_settings.WriteSetting(keys::ShowMilliseconds,
-                                on ? QStringLiteral("1") : QStringLiteral("0"));
+        if (m_showing)
+            return;
+        if (m_storesFirst)
+            m_settings.WriteSetting(keys::ShowMilliseconds,
+                                    on ? QStringLiteral("1") : QStringLiteral("0"));
         Q_EMIT changed();
     });
     connect(m_clockCorrectionEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -134,9 +138,12 @@ SavingChoices::SavingChoices(SettingsStore& settings, Dialogs& dialogs, ErrorRep
         // one, and Start refuses it.
         m_clockCorrectionEdit->setStyleSheet(ok ? QString()
                                                 : QStringLiteral("QLineEdit { color: #b00020; }"));
-        if (!ok)
+        if (!ok || m_showing)
             return;
-        m_settings.WriteSetting(keys::ClockCorrection, text.trimmed());
+        if (!m_storesFirst)
+            m_shownClockCorrection = parseClockCorrection(text).value_or(0);
+        else
+            m_settings.WriteSetting(keys::ClockCorrection, text.trimmed());
         Q_EMIT changed();
     });
     connect(m_outputFolderButton, &QPushButton::clicked, this, &SavingChoices::outputFolderClicked);
@@ -148,6 +155,10 @@ QString SavingChoices::outputFolder() const {
 
 bool SavingChoices::showsMilliseconds() const {
     return m_showMillisecondsBox->isChecked();
+}
+
+qint64 SavingChoices::clockCorrectionSeconds() const {
+    return m_storesFirst ? storedClockCorrectionSeconds(m_settings) : m_shownClockCorrection;
 }
 
 QList<QWidget*> SavingChoices::tabOrder() const {
@@ -230,9 +241,23 @@ void SavingChoices::writeSaveOptions() {
 void SavingChoices::readInto(StampOptions& options) const {
     options.SaveToFolder = !m_saveBesideSourceOption->isChecked();
     options.OutputFolder = m_outputFolderEdit->text();
-    options.ClockCorrectionSeconds = storedClockCorrectionSeconds(m_settings);
-    options.ShowMilliseconds = m_showMillisecondsBox->isChecked();
     options.Quality = m_qualityBox->currentIndex();
+    readTimeInto(options);
+}
+
+void SavingChoices::readTimeInto(TextStamp& stamp) const {
+    stamp.ClockCorrectionSeconds = clockCorrectionSeconds();
+    stamp.ShowMilliseconds = m_showMillisecondsBox->isChecked();
+}
+
+void SavingChoices::showStamp(const TextStamp& stamp, bool first) {
+    m_storesFirst = first;
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    m_shownClockCorrection = stamp.ClockCorrectionSeconds;
+    m_showMillisecondsBox->setChecked(stamp.ShowMilliseconds);
+    m_clockCorrectionEdit->setText(stamp.ClockCorrectionSeconds != 0
+                                       ? clockCorrectionText(stamp.ClockCorrectionSeconds)
+                                       : QString());
 }
 
 bool SavingChoices::offerToCreateOutputFolder() {

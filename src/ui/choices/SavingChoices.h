@@ -32,6 +32,9 @@ public:
     QGroupBox* timeFrame() const { return m_timeFrame; }
     QString outputFolder() const;
     bool showsMilliseconds() const;
+    // The correction of the recording clock that the shown stamp's running clock counts from:
+    // the last one typed that is one.
+    qint64 clockCorrectionSeconds() const;
     QList<QWidget*> tabOrder() const;
 
     // Start-up's steps for these choices, each where the numbered order puts it.
@@ -39,6 +42,11 @@ public:
     void restoreOptions(GuardedProcedure& load);
     void restoreClockCorrection(GuardedProcedure& load);
     void readInto(StampOptions& options) const;
+    // The time's options of the stamp shown.
+    void readTimeInto(TextStamp& stamp) const;
+    // Shows `stamp`'s time options. The first text stamp's changes are stored in its settings;
+    // another's are only announced, for the list that keeps it. Showing stores nothing.
+    void showStamp(const TextStamp& stamp, bool first);
     // Before a run of a list that is not empty into a chosen folder that is not there: asks
     // to create it. False when the user declined, and nothing is to run.
     bool offerToCreateOutputFolder();
@@ -72,6 +80,10 @@ private:
     // No design name.
     QLineEdit* m_clockCorrectionEdit = nullptr;
     QGroupBox* m_timeFrame = nullptr;
+    bool m_storesFirst = true;
+    bool m_showing = false;
+    // Another stamp's correction, as last typed whole.
+    qint64 m_shownClockCorrection = 0;
 };
 
 } // namespace orvelle

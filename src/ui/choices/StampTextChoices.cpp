@@ -6,7 +6,6 @@
 #include "platform/GuardedProcedure.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
-#include "settings/StoredChoices.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/HelpText.h"
@@ -19,6 +18,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -104,9 +104,31 @@ void StampTextChoices::restore(GuardedProcedure& load) {
     load.step(ShowStampText, [this] { refresh(true); });
 }
 
-void StampTextChoices::readInto(StampOptions& options) const {
-    options.StampText = m_textBox->toPlainText();
-    options.StampKind = m_kindBox->currentIndex();
+void StampTextChoices::readInto(TextStamp& stamp) const {
+    stamp.StampText = m_textBox->toPlainText();
+    stamp.StampKind = m_kindBox->currentIndex();
+}
+
+void StampTextChoices::showStamp(const TextStamp& stamp, bool first) {
+    m_storesFirst = first;
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    m_furtherOwnText = stamp.StampKind == 0 ? stamp.StampText : defaultOwnText(0);
+    m_furtherOwnPattern =
+        stamp.StampKind == kPatternKind ? stamp.StampText : defaultOwnText(kPatternKind);
+    {
+        const QSignalBlocker quiet(m_kindBox);
+        m_kindBox->setCurrentIndex(stamp.StampKind);
+    }
+    write(stamp.StampText, Writer::Kind);
+    // A text made for each file shows the video the preview draws on, not the one it was
+    // stored with.
+    refresh(false);
+    markPatternProblem();
+}
+
+void StampTextChoices::setTextEnabled(bool enabled) {
+    m_textBox->setEnabled(enabled);
+    m_kindBox->setEnabled(enabled);
 }
 
 void StampTextChoices::refresh(bool resetOwnText) {
@@ -118,7 +140,7 @@ void StampTextChoices::refresh(bool resetOwnText) {
             ? savedOwnText(kind)
             : StampCombo(kind, m_sources.showMilliseconds(), m_textBox->toPlainText(), resetOwnText,
                          m_sources.subject(), m_reporter, QDateTime::currentDateTime(), QLocale(),
-                         storedClockCorrectionSeconds(m_settings));
+                         m_sources.clockCorrectionSeconds());
     write(text, Writer::Kind);
 }
 
@@ -152,7 +174,8 @@ void StampTextChoices::textChanged() {
         m_textBox->setExtraSelections({});
         return;
     }
-    m_settings.WriteSetting(keys::StampText, m_textBox->toPlainText());
+    if (m_storesFirst && !m_showing)
+        m_settings.WriteSetting(keys::StampText, m_textBox->toPlainText());
     keepOwnText();
     // The text of a new kind draws as the kind's change does, once.
     if (m_writer == Writer::User)
@@ -162,7 +185,8 @@ void StampTextChoices::textChanged() {
 void StampTextChoices::kindChanged(int index) {
     if (index < 0)
         return;
-    m_settings.WriteSetting(keys::StampKind, m_kindBox->itemText(index));
+    if (m_storesFirst)
+        m_settings.WriteSetting(keys::StampKind, m_kindBox->itemText(index));
     refresh(true);
     markPatternProblem();
     Q_EMIT changed();
@@ -170,13 +194,20 @@ void StampTextChoices::kindChanged(int index) {
 
 void StampTextChoices::keepOwnText() {
     const int kind = m_kindBox->currentIndex();
-    if (isOwnTextKind(kind))
-        m_settings.WriteSetting(kind == kPatternKind ? keys::OwnPattern : keys::OwnText,
-                                m_textBox->toPlainText());
+    if (isOwnTextKind(kind) && !m_showing) {
+        if (!m_storesFirst)
+            (kind == kPatternKind ? m_furtherOwnPattern : m_furtherOwnText) =
+                m_textBox->toPlainText();
+        else
+            m_settings.WriteSetting(kind == kPatternKind ? keys::OwnPattern : keys::OwnText,
+                                    m_textBox->toPlainText());
+    }
     markPatternProblem();
 }
 
 QString StampTextChoices::savedOwnText(int kind) const {
+    if (!m_storesFirst)
+        return kind == kPatternKind ? m_furtherOwnPattern : m_furtherOwnText;
     const QString saved =
         m_settings.ReadSetting(kind == kPatternKind ? keys::OwnPattern : keys::OwnText);
     return saved.isEmpty() ? defaultOwnText(kind) : saved;

@@ -29,6 +29,8 @@ public:
         // The file whose text the box previews for kinds that follow the file; nothing for none.
         std::function<std::optional<QString>()> subject;
         std::function<bool()> showMilliseconds;
+        // The correction of the clock that the shown stamp's running clock counts from.
+        std::function<qint64()> clockCorrectionSeconds;
     };
 
     StampTextChoices(SettingsStore& settings, Dialogs& dialogs, ErrorReporter& reporter,
@@ -40,7 +42,12 @@ public:
     QList<QWidget*> tabOrder() const;
 
     void restore(GuardedProcedure& load);
-    void readInto(StampOptions& options) const;
+    void readInto(TextStamp& stamp) const;
+    // Shows `stamp`'s kind and text. The first text stamp's changes are stored in its settings;
+    // another's are only announced, for the list that keeps it. Showing stores nothing.
+    void showStamp(const TextStamp& stamp, bool first);
+    // A picture stamp has no text or kind: both are shown, greyed.
+    void setTextEnabled(bool enabled);
     // Writes the text of the chosen kind into the box; `resetOwnText` brings back the user's
     // own text or pattern of that kind.
     void refresh(bool resetOwnText);
@@ -75,6 +82,11 @@ private:
     const QString& m_title;
     Sources m_sources;
     Writer m_writer = Writer::User;
+    bool m_storesFirst = true;
+    bool m_showing = false;
+    // A further stamp's own text and pattern, kept while another kind is chosen for it.
+    QString m_furtherOwnText;
+    QString m_furtherOwnPattern;
     QPlainTextEdit* m_textBox = nullptr;
     // The video whose text the box was last made to follow.
     std::optional<QString> m_shownSubject;

@@ -1,18 +1,16 @@
 #include "ui/stamps/StampsPanel.h"
 
-#include "engine/Placement.h"
 #include "engine/StampTextResolver.h"
 #include "settings/StoredStamps.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QUndoStack>
 
@@ -24,23 +22,20 @@ const QString kPictureFilter = QStringLiteral("Pictures (*.png *.jpg *.jpeg *.we
 
 } // namespace
 
-// One change of the list: the stamps before and after it, and the row selected with each.
+// One change of the list, done and undone as the change itself, so that undoing it keeps
+// what was chosen for the stamps since.
 class StampsPanel::Edit : public QUndoCommand {
 public:
-    Edit(StampsPanel& panel, QList<FurtherStamp> before, int selectedBefore,
-         QList<FurtherStamp> after, int selectedAfter)
-        : m_panel(panel), m_before(std::move(before)), m_after(std::move(after)),
-          m_selectedBefore(selectedBefore), m_selectedAfter(selectedAfter) {}
+    Edit(StampsPanel& panel, Change redo, Change undo)
+        : m_panel(panel), m_redo(std::move(redo)), m_undo(std::move(undo)) {}
 
-    void undo() override { m_panel.setStamps(m_before, m_selectedBefore); }
-    void redo() override { m_panel.setStamps(m_after, m_selectedAfter); }
+    void undo() override { m_panel.applyEdit(m_undo); }
+    void redo() override { m_panel.applyEdit(m_redo); }
 
 private:
     StampsPanel& m_panel;
-    QList<FurtherStamp> m_before;
-    QList<FurtherStamp> m_after;
-    int m_selectedBefore;
-    int m_selectedAfter;
+    Change m_redo;
+    Change m_undo;
 };
 
 StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QString& title,
@@ -55,19 +50,6 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
     m_upButton = button("StampUpButton", QStringLiteral("Move Up"));
     m_downButton = button("StampDownButton", QStringLiteral("Move Down"));
     m_undoButton = button("UndoStampButton", QStringLiteral("Undo"));
-
-    m_textBox = named<QLineEdit>("FurtherStampText");
-    m_kindBox = named<QComboBox>("FurtherStampKind");
-    m_kindBox->addItems(stampKindNames());
-    // The kinds' long names would widen the window; the list opens as wide as they need.
-    m_kindBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_kindBox->setMinimumContentsLength(10);
-    auto* textRow = new QHBoxLayout;
-    textRow->setContentsMargins(0, 0, 0, 0);
-    textRow->addWidget(m_kindBox);
-    textRow->addWidget(m_textBox, 1);
-    m_textChoices = new QWidget;
-    m_textChoices->setLayout(textRow);
 
     m_pictureButton = button("ChoosePictureButton", QStringLiteral("Picture..."));
     m_sizeBox = named<QSpinBox>("PictureSize");
@@ -84,9 +66,6 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
     m_pictureChoices = new QWidget;
     m_pictureChoices->setLayout(pictureRow);
 
-    m_positionBox = named<QComboBox>("FurtherStampPosition");
-    m_positionBox->addItems(positionNames());
-
     auto* grid = new QGridLayout;
     grid->addWidget(m_list, 0, 0, 3, 1);
     grid->addWidget(m_addTextButton, 0, 1);
@@ -95,12 +74,7 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
     grid->addWidget(m_undoButton, 1, 2);
     grid->addWidget(m_upButton, 2, 1);
     grid->addWidget(m_downButton, 2, 2);
-    grid->addWidget(m_textChoices, 3, 0, 1, 3);
-    grid->addWidget(m_pictureChoices, 4, 0, 1, 3);
-    auto* place = new QHBoxLayout;
-    place->addWidget(new QLabel(QStringLiteral("Place:")));
-    place->addWidget(m_positionBox, 1);
-    grid->addLayout(place, 5, 0, 1, 3);
+    grid->addWidget(m_pictureChoices, 3, 0, 1, 3);
     m_frame = orvelle::frame("StampsFrame", QStringLiteral("Stamps"), grid);
     describe({{m_list, "Stamps", "The stamps drawn on every video, in order"},
               {m_addTextButton, "Add text stamp", "Adds a text stamp with the look of the first"},
@@ -109,12 +83,9 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
               {m_upButton, "Move stamp up", "Draws the stamp earlier, under the ones after it"},
               {m_downButton, "Move stamp down", "Draws the stamp later, over the ones before it"},
               {m_undoButton, "Undo stamp change", "Takes back the last change of the list"},
-              {m_kindBox, "Stamp's kind", "What the selected text stamp shows"},
-              {m_textBox, "Stamp's text", "The selected stamp's own text or pattern"},
               {m_pictureButton, "Choose picture", "Chooses the selected stamp's picture file"},
               {m_sizeBox, "Picture height", "The picture's height as a share of the video's"},
-              {m_opacityBox, "Picture opacity", "How opaque the picture is drawn"},
-              {m_positionBox, "Stamp's place", "Where the selected stamp goes"}});
+              {m_opacityBox, "Picture opacity", "How opaque the picture is drawn"}});
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { showSelected(); });
     connect(m_addTextButton, &QPushButton::clicked, this, &StampsPanel::addTextStamp);
@@ -124,11 +95,10 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
     connect(m_downButton, &QPushButton::clicked, this, [this] { moveSelected(1); });
     connect(m_undoButton, &QPushButton::clicked, this, &StampsPanel::undo);
     connect(m_pictureButton, &QPushButton::clicked, this, &StampsPanel::choosePicture);
-    connect(m_textBox, &QLineEdit::textEdited, this, &StampsPanel::storeSelected);
-    connect(m_kindBox, &QComboBox::currentIndexChanged, this, &StampsPanel::storeSelected);
-    connect(m_sizeBox, &QSpinBox::valueChanged, this, &StampsPanel::storeSelected);
-    connect(m_opacityBox, &QSpinBox::valueChanged, this, &StampsPanel::storeSelected);
-    connect(m_positionBox, &QComboBox::currentTextChanged, this, &StampsPanel::storeSelected);
+    connect(m_sizeBox, &QSpinBox::valueChanged, this, &StampsPanel::storePictureLook);
+    connect(m_opacityBox, &QSpinBox::valueChanged, this, &StampsPanel::storePictureLook);
+    // Ctrl+Z and Delete in the list edit the stamps, not the list of videos.
+    m_list->installEventFilter(this);
     showList(0);
 }
 
@@ -136,14 +106,15 @@ StampsPanel::~StampsPanel() = default;
 
 QList<QWidget*> StampsPanel::tabOrder() const {
     return {m_list,       m_addTextButton, m_addPictureButton, m_removeButton, m_upButton,
-            m_downButton, m_undoButton,    m_kindBox,          m_textBox,      m_pictureButton,
-            m_sizeBox,    m_opacityBox,    m_positionBox};
+            m_downButton, m_undoButton,    m_pictureButton,    m_sizeBox,      m_opacityBox};
 }
 
 void StampsPanel::restore() {
     const StoredStamps stored = storedFurtherStamps(m_settings);
     m_stamps = stored.stamps;
+    m_history->clear();
     showList(0);
+    firstChanged();
     if (!stored.gonePictures.isEmpty())
         m_dialogs.message(m_title,
                           QStringLiteral("This picture of a stamp is gone:\n%1\nThat stamp is "
@@ -162,9 +133,7 @@ void StampsPanel::addTextStamp() {
     stamp.text.StampKind = 0;
     stamp.text.StampText = QStringLiteral("Your text");
     stamp.text.Position = QStringLiteral("Upper-left");
-    QList<FurtherStamp> stamps = m_stamps;
-    stamps.append(stamp);
-    editStamps(stamps, int(stamps.size()));
+    append(stamp);
 }
 
 void StampsPanel::addPicture() {
@@ -175,18 +144,36 @@ void StampsPanel::addPicture() {
     FurtherStamp stamp;
     stamp.kind = FurtherStamp::Picture;
     stamp.picture.File = files.first();
-    QList<FurtherStamp> stamps = m_stamps;
-    stamps.append(stamp);
-    editStamps(stamps, int(stamps.size()));
+    append(stamp);
+}
+
+void StampsPanel::append(const FurtherStamp& stamp) {
+    const int selected = selectedRow();
+    edit(
+        [stamp](QList<FurtherStamp>& stamps) {
+            stamps.append(stamp);
+            return int(stamps.size());
+        },
+        [selected](QList<FurtherStamp>& stamps) {
+            stamps.removeLast();
+            return selected;
+        });
 }
 
 void StampsPanel::removeSelected() {
     const int row = selectedRow();
-    if (row < 1)
+    if (row < 1 || row > m_stamps.size())
         return;
-    QList<FurtherStamp> stamps = m_stamps;
-    stamps.removeAt(row - 1);
-    editStamps(stamps, qMin(row, int(stamps.size())));
+    const FurtherStamp removed = m_stamps[row - 1];
+    edit(
+        [row](QList<FurtherStamp>& stamps) {
+            stamps.removeAt(row - 1);
+            return qMin(row, int(stamps.size()));
+        },
+        [row, removed](QList<FurtherStamp>& stamps) {
+            stamps.insert(row - 1, removed);
+            return row;
+        });
 }
 
 void StampsPanel::moveSelected(int by) {
@@ -194,9 +181,13 @@ void StampsPanel::moveSelected(int by) {
     const int to = row + by;
     if (row < 1 || to < 1 || to > m_stamps.size())
         return;
-    QList<FurtherStamp> stamps = m_stamps;
-    stamps.move(row - 1, to - 1);
-    editStamps(stamps, to);
+    const auto move = [](int from, int into) {
+        return [from, into](QList<FurtherStamp>& stamps) {
+            stamps.move(from - 1, into - 1);
+            return into;
+        };
+    };
+    edit(move(row, to), move(to, row));
 }
 
 void StampsPanel::undo() {
@@ -215,12 +206,12 @@ int StampsPanel::rowCount() const {
     return m_list->count();
 }
 
-void StampsPanel::editStamps(const QList<FurtherStamp>& stamps, int selected) {
-    m_history->push(new Edit(*this, m_stamps, selectedRow(), stamps, selected));
+void StampsPanel::edit(Change redo, Change undo) {
+    m_history->push(new Edit(*this, std::move(redo), std::move(undo)));
 }
 
-void StampsPanel::setStamps(const QList<FurtherStamp>& stamps, int selected) {
-    m_stamps = stamps;
+void StampsPanel::applyEdit(const Change& change) {
+    const int selected = change(m_stamps);
     storeFurtherStamps(m_settings, m_stamps);
     showList(selected);
     Q_EMIT changed();
@@ -228,7 +219,7 @@ void StampsPanel::setStamps(const QList<FurtherStamp>& stamps, int selected) {
 
 QString StampsPanel::rowText(int row) const {
     if (row == 0)
-        return QStringLiteral("1. Text: the choices beside");
+        return m_firstRowText;
     const FurtherStamp& stamp = m_stamps[row - 1];
     if (stamp.kind == FurtherStamp::Picture)
         return QStringLiteral("%1. Picture: %2")
@@ -238,21 +229,24 @@ QString StampsPanel::rowText(int row) const {
     const TextStamp& text = stamp.text;
     return QStringLiteral("%1. Text: %2")
         .arg(row + 1)
-        .arg(isOwnTextKind(text.StampKind) ? text.StampText
+        .arg(isOwnTextKind(text.StampKind) ? text.StampText.section(QLatin1Char('\n'), 0, 0)
                                            : stampKindNames().value(text.StampKind));
 }
 
 void StampsPanel::showList(int selected) {
-    m_showing = true;
-    m_list->clear();
-    for (int row = 0; row <= m_stamps.size(); ++row)
-        m_list->addItem(rowText(row));
-    m_list->setCurrentRow(qBound(0, selected, int(m_stamps.size())));
-    m_showing = false;
+    {
+        const QScopedValueRollback<bool> showing(m_showing, true);
+        m_list->clear();
+        for (int row = 0; row <= m_stamps.size(); ++row)
+            m_list->addItem(rowText(row));
+        m_list->setCurrentRow(qBound(0, selected, int(m_stamps.size())));
+    }
     showSelected();
 }
 
 void StampsPanel::showSelected() {
+    if (m_showing)
+        return;
     const int row = selectedRow();
     const bool further = row >= 1 && row <= m_stamps.size();
     m_removeButton->setEnabled(further);
@@ -260,49 +254,84 @@ void StampsPanel::showSelected() {
     m_downButton->setEnabled(further && row < m_stamps.size());
     m_undoButton->setEnabled(m_history->canUndo());
     const bool picture = further && m_stamps[row - 1].kind == FurtherStamp::Picture;
-    m_textChoices->setEnabled(further && !picture);
     m_pictureChoices->setEnabled(picture);
-    m_positionBox->setEnabled(further);
-    if (!further)
-        return;
-    const FurtherStamp& stamp = m_stamps[row - 1];
-    const bool wasShowing = m_showing;
-    m_showing = true;
-    m_kindBox->setCurrentIndex(stamp.text.StampKind);
-    m_textBox->setText(stamp.text.StampText);
-    m_textBox->setEnabled(isOwnTextKind(stamp.text.StampKind));
-    m_sizeBox->setValue(qRound(stamp.picture.SizePercent));
-    m_opacityBox->setValue(stamp.picture.OpacityPercent);
-    m_positionBox->setCurrentText(picture ? stamp.picture.Position : stamp.text.Position);
-    m_showing = wasShowing;
+    if (picture) {
+        const QScopedValueRollback<bool> showing(m_showing, true);
+        m_sizeBox->setValue(qRound(m_stamps[row - 1].picture.SizePercent));
+        m_opacityBox->setValue(m_stamps[row - 1].picture.OpacityPercent);
+    }
+    Q_EMIT selectionChanged();
 }
 
-void StampsPanel::storeSelected() {
+std::optional<FurtherStamp> StampsPanel::selectedStamp() const {
     const int row = selectedRow();
-    if (m_showing || row < 1 || row > m_stamps.size())
+    if (row < 1 || row > m_stamps.size())
+        return std::nullopt;
+    return m_stamps[row - 1];
+}
+
+void StampsPanel::storeShown(const TextStamp& shown) {
+    const int row = selectedRow();
+    if (row < 1 || row > m_stamps.size())
         return;
     FurtherStamp& stamp = m_stamps[row - 1];
+    // The frames announce a choice shown again as a change too.
     if (stamp.kind == FurtherStamp::Picture) {
-        stamp.picture.SizePercent = m_sizeBox->value();
-        stamp.picture.OpacityPercent = m_opacityBox->value();
-        stamp.picture.Position = m_positionBox->currentText();
+        if (stamp.picture.Position == shown.Position)
+            return;
+        stamp.picture.Position = shown.Position;
     } else {
-        if (stamp.text.StampKind != m_kindBox->currentIndex()) {
-            // Another kind starts from its own text, as the first stamp's kind list does.
-            stamp.text.StampKind = m_kindBox->currentIndex();
-            stamp.text.StampText = defaultOwnText(stamp.text.StampKind);
-            m_showing = true;
-            m_textBox->setText(stamp.text.StampText);
-            m_showing = false;
-            m_textBox->setEnabled(isOwnTextKind(stamp.text.StampKind));
-        } else {
-            stamp.text.StampText = m_textBox->text();
-        }
-        stamp.text.Position = m_positionBox->currentText();
+        if (stamp.text == shown)
+            return;
+        stamp.text = shown;
     }
+    storeAndShowRow(row);
+}
+
+void StampsPanel::firstChanged() {
+    const TextStamp first = m_first();
+    m_firstRowText = QStringLiteral("1. Text: %1")
+                         .arg(isOwnTextKind(first.StampKind)
+                                  ? first.StampText.section(QLatin1Char('\n'), 0, 0)
+                                  : stampKindNames().value(first.StampKind));
+    if (QListWidgetItem* item = m_list->item(0))
+        item->setText(m_firstRowText);
+}
+
+void StampsPanel::storePictureLook() {
+    const int row = selectedRow();
+    if (m_showing || row < 1 || row > m_stamps.size() ||
+        m_stamps[row - 1].kind != FurtherStamp::Picture)
+        return;
+    m_stamps[row - 1].picture.SizePercent = m_sizeBox->value();
+    m_stamps[row - 1].picture.OpacityPercent = m_opacityBox->value();
+    storeAndShowRow(row);
+}
+
+void StampsPanel::storeAndShowRow(int row) {
     storeFurtherStamps(m_settings, m_stamps);
     m_list->item(row)->setText(rowText(row));
     Q_EMIT changed();
+}
+
+bool StampsPanel::eventFilter(QObject* watched, QEvent* event) {
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if (watched != m_list || (!override && event->type() != QEvent::KeyPress))
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool undoKey = key->matches(QKeySequence::Undo);
+    const bool removeKey = key->matches(QKeySequence::Delete);
+    if (!undoKey && !removeKey)
+        return QObject::eventFilter(watched, event);
+    // Taken from the window's own Ctrl+Z, which undoes the list of videos.
+    event->accept();
+    if (override)
+        return true;
+    if (undoKey)
+        undo();
+    else
+        removeSelected();
+    return true;
 }
 
 void StampsPanel::choosePicture() {
@@ -313,9 +342,13 @@ void StampsPanel::choosePicture() {
                                                   m_stamps[row - 1].picture.File);
     if (files.isEmpty())
         return;
-    QList<FurtherStamp> stamps = m_stamps;
-    stamps[row - 1].picture.File = files.first();
-    editStamps(stamps, row);
+    const auto choose = [row](const QString& file) {
+        return [row, file](QList<FurtherStamp>& stamps) {
+            stamps[row - 1].picture.File = file;
+            return row;
+        };
+    };
+    edit(choose(files.first()), choose(m_stamps[row - 1].picture.File));
 }
 
 } // namespace orvelle

@@ -5,10 +5,9 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
-class QComboBox;
 class QGroupBox;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
@@ -20,14 +19,15 @@ namespace orvelle {
 class Dialogs;
 class SettingsStore;
 
-// The "Stamps" list: the first text stamp, which the choices beside it edit, then the further
-// stamps, texts and pictures, drawn after it in order. A further stamp selected shows its own
-// choices under the list. Adding, removing and moving are undone with "Undo".
+// The "Stamps" list: the first text stamp, then the further stamps, texts and pictures, drawn
+// after it in order. The choices beside the list show and edit the stamp selected there; a
+// picture's file, height and opacity are chosen under the list. Adding, removing, moving and
+// choosing another picture are undone with "Undo" (Ctrl+Z in the list).
 class StampsPanel : public QObject {
     Q_OBJECT
 public:
-    // The first text stamp as the choices show it; a text stamp added starts with its look.
-    using ReadFirst = std::function<StampOptions()>;
+    // The first text stamp as the choices keep it; a text stamp added starts with its look.
+    using ReadFirst = std::function<TextStamp()>;
 
     StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QString& title, ReadFirst first);
     ~StampsPanel() override;
@@ -49,26 +49,40 @@ public:
     void select(int row);
     int selectedRow() const;
     int rowCount() const;
-    // Test seams: the choices of a further stamp.
-    QLineEdit* textBox() const { return m_textBox; }
-    QComboBox* kindBox() const { return m_kindBox; }
+    // The further stamp selected; nothing while the first text stamp is.
+    std::optional<FurtherStamp> selectedStamp() const;
+    // The choices beside changed the selected further stamp: a text stamp takes all of
+    // `shown`, a picture its place.
+    void storeShown(const TextStamp& shown);
+    // The first text stamp changed: its row says what it shows.
+    void firstChanged();
+    // Test seams: a picture's choices.
     QSpinBox* sizeBox() const { return m_sizeBox; }
     QSpinBox* opacityBox() const { return m_opacityBox; }
 
 Q_SIGNALS:
     // A stamp the preview draws changed.
     void changed();
+    // Another stamp is selected, or the one selected was replaced (an undo, a removal).
+    void selectionChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Edit;
 
-    void setStamps(const QList<FurtherStamp>& stamps, int selected);
-    // Replaces the stamps as one step that "Undo" takes back.
-    void editStamps(const QList<FurtherStamp>& stamps, int selected);
+    using Change = std::function<int(QList<FurtherStamp>&)>;
+
+    // A change of the list as one step that "Undo" takes back; each returns the row to select.
+    void edit(Change redo, Change undo);
+    void applyEdit(const Change& change);
+    void append(const FurtherStamp& stamp);
     void showList(int selected);
     void showSelected();
-    // A choice of the selected further stamp changed.
-    void storeSelected();
+    // The selected picture's height or opacity changed.
+    void storePictureLook();
+    void storeAndShowRow(int row);
     void choosePicture();
     QString rowText(int row) const;
 
@@ -77,6 +91,7 @@ private:
     const QString& m_title;
     ReadFirst m_first;
     QList<FurtherStamp> m_stamps;
+    QString m_firstRowText;
     QUndoStack* m_history = nullptr;
     bool m_showing = false;
     QGroupBox* m_frame = nullptr;
@@ -87,14 +102,10 @@ private:
     QPushButton* m_upButton = nullptr;
     QPushButton* m_downButton = nullptr;
     QPushButton* m_undoButton = nullptr;
-    QWidget* m_textChoices = nullptr;
-    QComboBox* m_kindBox = nullptr;
-    QLineEdit* m_textBox = nullptr;
     QWidget* m_pictureChoices = nullptr;
     QPushButton* m_pictureButton = nullptr;
     QSpinBox* m_sizeBox = nullptr;
     QSpinBox* m_opacityBox = nullptr;
-    QComboBox* m_positionBox = nullptr;
 };
 
 } // namespace orvelle
