@@ -55,11 +55,14 @@ QString helpText(const QString& supportPage) {
             "braces, and the pattern may span lines. E.g. \"{recorded:d MMMM yyyy h:mm:ss AP}\"."),
         QStringLiteral(
             "Several stamps: the \"Stamps\" list draws its stamps in order, each over the ones "
-            "before it, in one pass. Its first row is the stamp the choices beside it edit. \"Add "
-            "Text Stamp\" adds a text with that stamp's look; \"Add Picture...\" adds a PNG, JPEG "
-            "or WebP picture with its transparency, its height a share of the video's, its "
-            "opacity and place shown under the list when it is selected. E.g. the running date "
-            "and time lower right, \"CAM 2\" upper left and a logo upper right, 12 % high."),
+            "before it, in one pass. The choices beside it show and change the stamp selected "
+            "in it: its text or kind, font and size, colours, box, place, milliseconds and "
+            "clock correction. \"Add Text Stamp\" adds a text with the first stamp's look; "
+            "\"Add Picture...\" adds a PNG, JPEG or WebP picture with its transparency, whose "
+            "height (a share of the video's) and opacity are chosen under the list and its "
+            "place beside it. Ctrl+Z in the list takes back adding, removing or moving a stamp. "
+            "E.g. the running date and time lower right, \"CAM 2\" upper left and a logo upper "
+            "right, 12 % high."),
         QStringLiteral(
             "Where the results go: with \"Save results to this folder:\" each stamped video goes "
             "into that folder under its own name (beach.mp4); with \"Save results in folder of "
