@@ -4,6 +4,7 @@
 #include "support/WindowFixture.h"
 #include "ui/CaptionedProgressBar.h"
 #include "ui/VideoListView.h"
+#include "ui/stamps/StampsPanel.h"
 
 #include "platform/MediaInspector.h"
 
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void dragDuringARunStampsEachQueuedFileOnce();
     void closeQuestionLeftOpenHoldsNothingUp();
     void closingWhileTheOnlyFileIsInspectedSaysNothing();
+    void furtherStampSelectedDuringARunKeepsItsText();
 
 private:
     QString clip(const QString& name, int frames = 3, const QSize& size = QSize(96, 64));
@@ -763,4 +765,36 @@ void TestStartStamping::closingWhileTheOnlyFileIsInspectedSaysNothing() {
 }
 
 QTEST_MAIN(TestStartStamping)
+void TestStartStamping::furtherStampSelectedDuringARunKeepsItsText() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    const QString source = clip(QStringLiteral("one.mp4"), 60);
+    window.queue().videoList().AddEntries({source, clip(QStringLiteral("two.mp4"))});
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    text->setPlainText(QStringLiteral("FIRST"));
+    f.control<QPushButton>("AddTextStampButton")->click();
+    text->setPlainText(QStringLiteral("CAM 2"));
+    QDir(m_dir->path()).mkdir(QStringLiteral("out"));
+    f.control<QLineEdit>("Text1")->setText(m_dir->filePath(QStringLiteral("out")));
+
+    // The box shows the run's text of the first stamp: the frames show that stamp, and a
+    // further stamp selected meanwhile keeps its own text.
+    bool acted = false;
+    runActingWhileWriting(
+        f, m_dir->filePath(QStringLiteral("out/one.mp4")),
+        [&] {
+            QCOMPARE(window.stamps().selectedRow(), 0);
+            window.stamps().select(1);
+            QCOMPARE(text->toPlainText(), QStringLiteral("CAM 2"));
+        },
+        &acted);
+    QVERIFY(acted);
+    QCOMPARE(window.queue().videoList().statusTextAt(1), QStringLiteral("stamped"));
+    QCOMPARE(window.stamps().selectedRow(), 0);
+    QCOMPARE(text->toPlainText(), QStringLiteral("FIRST"));
+    QCOMPARE(f.setting(keys::StampText), QStringLiteral("FIRST"));
+    QCOMPARE(window.readOptions().StampText, QStringLiteral("FIRST"));
+    QCOMPARE(window.readOptions().FurtherStamps.first().text.StampText, QStringLiteral("CAM 2"));
+}
+
 #include "TestStartStamping.moc"
