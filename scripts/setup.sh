@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libfontconfig-dev libfreetype-dev
-          ffmpeg libavformat-dev libavcodec-dev libavutil-dev parallel
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libfontconfig-dev
+          libfreetype-dev ffmpeg libavformat-dev libavcodec-dev libavutil-dev parallel
           fonts-dejavu-core fonts-liberation fonts-wqy-microhei dbus-daemon xvfb xauth python3
           python3-xlib procps
           dpkg-dev lintian appstream)

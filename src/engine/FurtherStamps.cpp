@@ -4,6 +4,7 @@
 #include "engine/StampDrawing.h"
 #include "engine/StampTextResolver.h"
 #include "platform/Failure.h"
+#include "platform/SvgPicture.h"
 
 namespace orvelle {
 
@@ -14,17 +15,38 @@ bool isUnchosenPicture(const FurtherStamp& stamp) {
     return stamp.kind == FurtherStamp::Picture && stamp.picture.File.isEmpty();
 }
 
-DrawnStamp pictureDrawing(const FurtherStamp& stamp, const QString& videoFormat) {
+// The size a picture of `own` size is drawn at on `frame`: `percent` of its height tall,
+// narrowed to its width, the shape kept, as the overlay's own scaling has it.
+QSize pictureSizeOn(const QSize& own, const QSize& frame, double percent) {
+    const double factor = qMin(frame.height() * percent / 100 / own.height(),
+                               double(frame.width()) / own.width());
+    return {qMax(1, int(own.width() * factor)), qMax(1, int(own.height() * factor))};
+}
+
+// `frame` is the size the video's frames have in the filters.
+DrawnStamp pictureDrawing(FurtherStamp stamp, const QString& videoFormat, const QSize& frame) {
     if (const QString problem = PictureProblem(stamp.picture.File); !problem.isEmpty())
         throw Failure(problem);
+    // The encoder reads no SVG: the drawing is drawn at the size it takes on this video, once.
+    if (IsSvgFile(stamp.picture.File)) {
+        const QSize size =
+            pictureSizeOn(SvgSize(stamp.picture.File), frame, stamp.picture.SizePercent);
+        stamp.picture.File = SvgAsPicture(stamp.picture.File, size);
+    }
     return {stamp, {}, PictureReaderOf(stamp.picture.File), videoFormat};
 }
 
-QString pixelFormatOf(const MediaFacts& media) {
+const StreamFacts* videoStreamOf(const MediaFacts& media) {
     for (const StreamFacts& stream : media.streams)
         if (stream.index == media.videoStream)
-            return stream.pixelFormat;
-    return {};
+            return &stream;
+    return nullptr;
+}
+
+// The frames' size in the filters, which see a turned picture upright.
+QSize filteredFrameSize(const MediaFacts& media) {
+    const StreamFacts* video = videoStreamOf(media);
+    return video && video->turnedQuarter ? media.frameSize.transposed() : media.frameSize;
 }
 
 // The pixel format of the frame a preview without a video draws on.
@@ -52,8 +74,10 @@ DrawnStamps DrawFurtherStamps(const QList<FurtherStamp>& resolved, const QString
     for (const FurtherStamp& stamp : resolved) {
         if (isUnchosenPicture(stamp))
             continue;
+        const StreamFacts* video = videoStreamOf(media);
         if (stamp.kind == FurtherStamp::Picture)
-            drawn.append(pictureDrawing(stamp, pixelFormatOf(media)));
+            drawn.append(pictureDrawing(stamp, video ? video->pixelFormat : QString(),
+                                        filteredFrameSize(media)));
         else
             drawn.append({stamp, StampSpansFor(stamp.text, source, media, locale), {}, {}});
     }
@@ -66,7 +90,7 @@ DrawnStamps DrawFurtherStampsOnBlank(const QList<FurtherStamp>& resolved, const 
         if (isUnchosenPicture(stamp))
             continue;
         if (stamp.kind == FurtherStamp::Picture) {
-            drawn.append(pictureDrawing(stamp, kBlankFormat));
+            drawn.append(pictureDrawing(stamp, kBlankFormat, frame));
             continue;
         }
         StampDrawing drawing = TextStampDrawing(stamp.text, stamp.text.StampText);

@@ -1,5 +1,7 @@
 #include "engine/PictureFile.h"
 
+#include "platform/SvgPicture.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,8 +34,10 @@ QString PictureProblem(const QString& path) {
         return QStringLiteral("the picture %1 does not exist").arg(path);
     if (!info.isFile() || !QFile(path).open(QIODevice::ReadOnly))
         return QStringLiteral("the picture %1 cannot be read").arg(path);
+    if (IsSvgFile(path))
+        return SvgProblem(path);
     if (PictureReaderOf(path).isEmpty())
-        return QStringLiteral("%1 is no PNG, JPEG or WebP picture").arg(path);
+        return QStringLiteral("%1 is no PNG, JPEG, WebP or SVG picture").arg(path);
     return {};
 }
 

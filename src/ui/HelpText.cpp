@@ -58,7 +58,7 @@ QString helpText(const QString& supportPage) {
             "before it, in one pass. The choices beside it show and change the stamp selected "
             "in it: its text or kind, font and size, colours, box, place, milliseconds and "
             "clock correction. \"Add Text Stamp\" adds a text with the first stamp's look; "
-            "\"Add Picture...\" adds a PNG, JPEG or WebP picture with its transparency, whose "
+            "\"Add Picture...\" adds a PNG, JPEG, WebP or SVG picture with its transparency, whose "
             "height (a share of the video's) and opacity are chosen under the list and its "
             "place beside it. Ctrl+Z in the list takes back adding, removing or moving a stamp. "
             "E.g. the running date and time lower right, \"CAM 2\" upper left and a logo upper "

@@ -62,12 +62,17 @@ private:
     // A logo with a clear half, kept apart from the folder each test checks.
     QTemporaryDir m_pictures;
     QString m_logo;
+    QString m_drawing;
 };
 
 void TestCli::initTestCase() {
     qputenv("TZ", "Europe/Berlin");
     tzset();
     m_logo = m_pictures.filePath(QStringLiteral("logo.png"));
+    m_drawing = m_pictures.filePath(QStringLiteral("logo.svg"));
+    QFile drawing(m_drawing);
+    QVERIFY(drawing.open(QIODevice::WriteOnly));
+    drawing.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\"/>");
     QCOMPARE(orvelle::test::runEncoder(
                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
                   QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -169,7 +174,11 @@ void TestCli::wrongUsage_data() {
     QTest::newRow("picture that is no picture")
         << QStringList{QStringLiteral("--and"), QStringLiteral("--picture"),
                        QStringLiteral(ORVELLE_CLI_PROGRAM), QStringLiteral("a.mp4")}
-        << "is no PNG, JPEG or WebP picture";
+        << "is no PNG, JPEG, WebP or SVG picture";
+    // The window draws it; here, without a display, its text has no fonts.
+    QTest::newRow("SVG drawing") << QStringList{QStringLiteral("--and"), QStringLiteral("--picture"),
+                                                m_drawing, QStringLiteral("a.mp4")}
+                                 << "is an SVG drawing, which only the window draws";
     QTest::newRow("font of a picture") << QStringList{QStringLiteral("--and"),
                                                       QStringLiteral("--picture"),
                                                       m_logo,

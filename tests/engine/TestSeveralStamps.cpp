@@ -91,6 +91,7 @@ private:
     // A picture of one colour, through `filter` when one is given.
     QString makePicture(const QString& name, const QString& color, const QSize& size,
                         const QString& filter = {});
+    QString writeFile(const QString& name, const QByteArray& content);
     QTemporaryDir m_dir;
     QString m_clip;
 };
@@ -124,6 +125,14 @@ QString TestSeveralStamps::makePicture(const QString& name, const QString& color
     QByteArray errors;
     if (test::runEncoder(arguments, nullptr, &errors) != 0)
         qWarning("making %s failed: %s", qPrintable(path), errors.constData());
+    return path;
+}
+
+QString TestSeveralStamps::writeFile(const QString& name, const QByteArray& content) {
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qWarning("writing %s failed", qPrintable(path));
     return path;
 }
 
@@ -197,6 +206,35 @@ void TestSeveralStamps::stampSetsReadBack_data() {
         << QList<AreaLook>{{{0, 212, 40, 24}, Red, 200, 255},
                            {{280, 212, 40, 24}, Red, 200, 255},
                            {{0, 0, 320, 180}, Red, 0, 10}};
+
+    // A drawing of 10 units, its left half green, drawn at half the video's height: a square
+    // of 120 pixels whose right half lets the video through, its name no SVG's.
+    StampOptions drawing;
+    drawing.StampText = QString();
+    drawing.FurtherStamps = {
+        picture(writeFile(QStringLiteral("half green.logo"),
+                          "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                          "width=\"10\" height=\"10\"><rect width=\"5\" height=\"10\" "
+                          "fill=\"#00ff00\"/></svg>\n"),
+                QStringLiteral("Upper-left"), 50, 100)};
+    QTest::newRow("an SVG drawing drawn at the size it takes")
+        << drawing
+        << QList<AreaLook>{{{2, 2, 56, 116}, Green, 200, 255},
+                           {{62, 2, 56, 116}, Green, 0, 10},
+                           {{2, 122, 116, 116}, Green, 0, 10}};
+
+    // Text in a drawing is drawn in the fonts at hand.
+    StampOptions lettering;
+    lettering.StampText = QString();
+    lettering.FurtherStamps = {
+        picture(writeFile(QStringLiteral("name.svg"),
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\">"
+                          "<text x=\"0\" y=\"45\" font-family=\"DejaVu Sans\" font-size=\"50\" "
+                          "fill=\"#ffffff\">WWW</text></svg>"),
+                QStringLiteral("Lower-right"), 20, 100)};
+    QTest::newRow("an SVG drawing with text")
+        << lettering
+        << QList<AreaLook>{{{128, 192, 192, 48}, Red, 30, 220}, {{0, 0, 320, 180}, Red, 0, 5}};
 }
 
 void TestSeveralStamps::stampSetsReadBack() {
@@ -304,9 +342,13 @@ void TestSeveralStamps::picturesThatCannotBeDrawn_data() {
     QTest::newRow("gone") << QStringLiteral("gone.png") << QByteArray()
                           << QStringLiteral("does not exist");
     QTest::newRow("no picture") << QStringLiteral("notes.png") << QByteArray("just some text")
-                                << QStringLiteral("is no PNG, JPEG or WebP picture");
+                                << QStringLiteral("is no PNG, JPEG, WebP or SVG picture");
     QTest::newRow("a folder") << QStringLiteral("folder.png") << QByteArray()
                               << QStringLiteral("cannot be read");
+    QTest::newRow("a broken SVG drawing")
+        << QStringLiteral("broken.svg")
+        << QByteArray("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"><rect")
+        << QStringLiteral("cannot be read");
 }
 
 void TestSeveralStamps::picturesThatCannotBeDrawn() {
@@ -330,5 +372,6 @@ void TestSeveralStamps::picturesThatCannotBeDrawn() {
                                                m_clip, InspectMedia(m_clip)));
 }
 
-QTEST_GUILESS_MAIN(TestSeveralStamps)
+// A QGuiApplication, as the window's: an SVG drawing's text needs its fonts.
+QTEST_MAIN(TestSeveralStamps)
 #include "TestSeveralStamps.moc"

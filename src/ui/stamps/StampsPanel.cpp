@@ -18,7 +18,7 @@ namespace orvelle {
 
 namespace {
 
-const QString kPictureFilter = QStringLiteral("Pictures (*.png *.jpg *.jpeg *.webp)");
+const QString kPictureFilter = QStringLiteral("Pictures (*.png *.jpg *.jpeg *.webp *.svg)");
 
 } // namespace
 
@@ -78,7 +78,7 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
     m_frame = orvelle::frame("StampsFrame", QStringLiteral("Stamps"), grid);
     describe({{m_list, "Stamps", "The stamps drawn on every video, in order"},
               {m_addTextButton, "Add text stamp", "Adds a text stamp with the look of the first"},
-              {m_addPictureButton, "Add picture", "Adds a picture stamp, a PNG, JPEG or WebP file"},
+              {m_addPictureButton, "Add picture", "Adds a picture stamp, a PNG, JPEG, WebP or SVG file"},
               {m_removeButton, "Remove stamp", "Removes the selected stamp"},
               {m_upButton, "Move stamp up", "Draws the stamp earlier, under the ones after it"},
               {m_downButton, "Move stamp down", "Draws the stamp later, over the ones before it"},
