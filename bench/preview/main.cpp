@@ -84,17 +84,26 @@ int main(int argc, char** argv) {
     stamps.addTextStamp();
     fixture.dialogs.nextFiles = {QString::fromLocal8Bit(argv[3])};
     stamps.addPicture();
+    const qint64 opacity = medianMs(
+        *preview, rounds, [&stamps](int i) { stamps.opacityBox()->setValue(i % 2 ? 100 : 60); });
+    // The choices beside the list edit the stamp selected in it.
+    stamps.select(0);
     kinds->setCurrentIndex(0);
     text->setFocus();
     const qint64 typingWithStamps =
         medianMs(*preview, rounds, [text](int) { QTest::keyClick(text, Qt::Key_A); });
-    const qint64 opacity = medianMs(
-        *preview, rounds, [&stamps](int i) { stamps.opacityBox()->setValue(i % 2 ? 100 : 60); });
+    stamps.select(1);
+    text->setFocus();
+    const qint64 typingFurther =
+        medianMs(*preview, rounds, [text](int) { QTest::keyClick(text, Qt::Key_A); });
     const double limit = typing * 1.2;
     std::printf("with a further text stamp and a picture (target within %lld ms, the first "
                 "figure + 20 %%):\n  a key typed into the first stamp's text: %lld ms\n"
+                "  a key typed into the further text stamp's text: %lld ms\n"
                 "  the picture's opacity changed: %lld ms\n",
                 static_cast<long long>(limit), static_cast<long long>(typingWithStamps),
-                static_cast<long long>(opacity));
-    return typing < 0 || kind < 0 || typingWithStamps < 0 || opacity < 0 ? 1 : 0;
+                static_cast<long long>(typingFurther), static_cast<long long>(opacity));
+    return typing < 0 || kind < 0 || typingWithStamps < 0 || typingFurther < 0 || opacity < 0
+               ? 1
+               : 0;
 }
