@@ -103,7 +103,6 @@ int main(int argc, char** argv) {
                 "  the picture's opacity changed: %lld ms\n",
                 static_cast<long long>(limit), static_cast<long long>(typingWithStamps),
                 static_cast<long long>(typingFurther), static_cast<long long>(opacity));
-    return typing < 0 || kind < 0 || typingWithStamps < 0 || typingFurther < 0 || opacity < 0
-               ? 1
-               : 0;
+    return typing < 0 || kind < 0 || typingWithStamps < 0 || typingFurther < 0 || opacity < 0 ? 1
+                                                                                              : 0;
 }

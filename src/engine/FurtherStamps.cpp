@@ -18,8 +18,8 @@ bool isUnchosenPicture(const FurtherStamp& stamp) {
 // The size a picture of `own` size is drawn at on `frame`: `percent` of its height tall,
 // narrowed to its width, the shape kept, as the overlay's own scaling has it.
 QSize pictureSizeOn(const QSize& own, const QSize& frame, double percent) {
-    const double factor = qMin(frame.height() * percent / 100 / own.height(),
-                               double(frame.width()) / own.width());
+    const double factor =
+        qMin(frame.height() * percent / 100 / own.height(), double(frame.width()) / own.width());
     return {qMax(1, int(own.width() * factor)), qMax(1, int(own.height() * factor))};
 }
 

@@ -88,12 +88,12 @@ QString SvgAsPicture(const QString& path, const QSize& size) {
         drawing.render(&painter);
     }
     const QString file = drawings.folder.filePath(
-        QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1)
-                                .toHex()) +
+        QString::fromLatin1(
+            QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()) +
         QStringLiteral(".png"));
     if (!picture.save(file, "PNG"))
-        throw Failure(QStringLiteral("the SVG drawing %1 could not be drawn into %2")
-                          .arg(path, file));
+        throw Failure(
+            QStringLiteral("the SVG drawing %1 could not be drawn into %2").arg(path, file));
     drawings.files.insert(key, file);
     return file;
 }

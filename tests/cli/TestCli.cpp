@@ -176,8 +176,9 @@ void TestCli::wrongUsage_data() {
                        QStringLiteral(ORVELLE_CLI_PROGRAM), QStringLiteral("a.mp4")}
         << "is no PNG, JPEG, WebP or SVG picture";
     // The window draws it; here, without a display, its text has no fonts.
-    QTest::newRow("SVG drawing") << QStringList{QStringLiteral("--and"), QStringLiteral("--picture"),
-                                                m_drawing, QStringLiteral("a.mp4")}
+    QTest::newRow("SVG drawing") << QStringList{QStringLiteral("--and"),
+                                                QStringLiteral("--picture"), m_drawing,
+                                                QStringLiteral("a.mp4")}
                                  << "is an SVG drawing, which only the window draws";
     QTest::newRow("font of a picture") << QStringList{QStringLiteral("--and"),
                                                       QStringLiteral("--picture"),

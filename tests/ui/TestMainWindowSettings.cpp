@@ -732,9 +732,9 @@ void TestMainWindowSettings::furtherTextStampIsEditedInTheChoices() {
     test::WindowFixture f;
     MainWindow& window = f.reopen();
     const QStringList firstKeys = {
-        keys::StampText,  keys::StampKind,   keys::OwnText,        keys::Position,
-        keys::FontName,   keys::FontSize,    keys::SizeInPercent,  keys::SizePercent,
-        keys::Color,      keys::Backcolor,   keys::BackgroundType, keys::ShowMilliseconds,
+        keys::StampText,      keys::StampKind, keys::OwnText,        keys::Position,
+        keys::FontName,       keys::FontSize,  keys::SizeInPercent,  keys::SizePercent,
+        keys::Color,          keys::Backcolor, keys::BackgroundType, keys::ShowMilliseconds,
         keys::ClockCorrection};
     const auto firstSettings = [&] {
         QStringList values;

@@ -76,16 +76,17 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
     grid->addWidget(m_downButton, 2, 2);
     grid->addWidget(m_pictureChoices, 3, 0, 1, 3);
     m_frame = orvelle::frame("StampsFrame", QStringLiteral("Stamps"), grid);
-    describe({{m_list, "Stamps", "The stamps drawn on every video, in order"},
-              {m_addTextButton, "Add text stamp", "Adds a text stamp with the look of the first"},
-              {m_addPictureButton, "Add picture", "Adds a picture stamp, a PNG, JPEG, WebP or SVG file"},
-              {m_removeButton, "Remove stamp", "Removes the selected stamp"},
-              {m_upButton, "Move stamp up", "Draws the stamp earlier, under the ones after it"},
-              {m_downButton, "Move stamp down", "Draws the stamp later, over the ones before it"},
-              {m_undoButton, "Undo stamp change", "Takes back the last change of the list"},
-              {m_pictureButton, "Choose picture", "Chooses the selected stamp's picture file"},
-              {m_sizeBox, "Picture height", "The picture's height as a share of the video's"},
-              {m_opacityBox, "Picture opacity", "How opaque the picture is drawn"}});
+    describe(
+        {{m_list, "Stamps", "The stamps drawn on every video, in order"},
+         {m_addTextButton, "Add text stamp", "Adds a text stamp with the look of the first"},
+         {m_addPictureButton, "Add picture", "Adds a picture stamp, a PNG, JPEG, WebP or SVG file"},
+         {m_removeButton, "Remove stamp", "Removes the selected stamp"},
+         {m_upButton, "Move stamp up", "Draws the stamp earlier, under the ones after it"},
+         {m_downButton, "Move stamp down", "Draws the stamp later, over the ones before it"},
+         {m_undoButton, "Undo stamp change", "Takes back the last change of the list"},
+         {m_pictureButton, "Choose picture", "Chooses the selected stamp's picture file"},
+         {m_sizeBox, "Picture height", "The picture's height as a share of the video's"},
+         {m_opacityBox, "Picture opacity", "How opaque the picture is drawn"}});
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { showSelected(); });
     connect(m_addTextButton, &QPushButton::clicked, this, &StampsPanel::addTextStamp);
@@ -290,10 +291,10 @@ void StampsPanel::storeShown(const TextStamp& shown) {
 
 void StampsPanel::firstChanged() {
     const TextStamp first = m_first();
-    m_firstRowText = QStringLiteral("1. Text: %1")
-                         .arg(isOwnTextKind(first.StampKind)
-                                  ? first.StampText.section(QLatin1Char('\n'), 0, 0)
-                                  : stampKindNames().value(first.StampKind));
+    m_firstRowText =
+        QStringLiteral("1. Text: %1")
+            .arg(isOwnTextKind(first.StampKind) ? first.StampText.section(QLatin1Char('\n'), 0, 0)
+                                                : stampKindNames().value(first.StampKind));
     if (QListWidgetItem* item = m_list->item(0))
         item->setText(m_firstRowText);
 }
