@@ -47,6 +47,14 @@ FurtherStamp furtherText(const TextStamp& text) {
     return stamp;
 }
 
+// Options that draw `stamp` alone: the first stamp has no text.
+StampOptions alone(const FurtherStamp& stamp) {
+    StampOptions options;
+    options.StampText = QString();
+    options.FurtherStamps = {stamp};
+    return options;
+}
+
 FurtherStamp picture(const QString& file, const QString& position, double size, int opacity) {
     FurtherStamp stamp;
     stamp.kind = FurtherStamp::Picture;
@@ -176,19 +184,15 @@ void TestSeveralStamps::stampSetsReadBack_data() {
 
     const QString whiteSquare =
         makePicture(QStringLiteral("white.jpg"), QStringLiteral("white"), {64, 64});
-    StampOptions halfSeen;
-    halfSeen.StampText = QString();
-    halfSeen.FurtherStamps = {picture(whiteSquare, QStringLiteral("Center"), 50, 50)};
+    const StampOptions halfSeen = alone(picture(whiteSquare, QStringLiteral("Center"), 50, 50));
     QTest::newRow("a picture at 50 % opacity")
         << halfSeen
         << QList<AreaLook>{{{130, 90, 60, 60}, Red, 105, 150}, {{0, 0, 60, 60}, Red, 0, 5}};
 
     // 50 % of 240 rows: a square of 120 pixels in the corner.
-    StampOptions shareOfHeight;
-    shareOfHeight.StampText = QString();
     const QString webp =
         makePicture(QStringLiteral("white.webp"), QStringLiteral("white"), {50, 50});
-    shareOfHeight.FurtherStamps = {picture(webp, QStringLiteral("Upper-left"), 50, 100)};
+    const StampOptions shareOfHeight = alone(picture(webp, QStringLiteral("Upper-left"), 50, 100));
     QTest::newRow("a picture's size is a share of the video's height")
         << shareOfHeight
         << QList<AreaLook>{{{2, 2, 114, 114}, Red, 200, 255},
@@ -196,11 +200,9 @@ void TestSeveralStamps::stampSetsReadBack_data() {
                            {{124, 2, 100, 114}, Red, 0, 10}};
 
     // Ten times as wide as tall at the whole height: as wide as the frame instead.
-    StampOptions wide;
-    wide.StampText = QString();
     const QString banner =
         makePicture(QStringLiteral("banner.png"), QStringLiteral("white"), {400, 40});
-    wide.FurtherStamps = {picture(banner, QStringLiteral("Lower-right"), 100, 100)};
+    const StampOptions wide = alone(picture(banner, QStringLiteral("Lower-right"), 100, 100));
     QTest::newRow("a picture wider than the frame is kept inside it")
         << wide
         << QList<AreaLook>{{{0, 212, 40, 24}, Red, 200, 255},
@@ -209,14 +211,12 @@ void TestSeveralStamps::stampSetsReadBack_data() {
 
     // A drawing of 10 units, its left half green, drawn at half the video's height: a square
     // of 120 pixels whose right half lets the video through, its name no SVG's.
-    StampOptions drawing;
-    drawing.StampText = QString();
-    drawing.FurtherStamps = {
+    const StampOptions drawing = alone(
         picture(writeFile(QStringLiteral("half green.logo"),
                           "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
                           "width=\"10\" height=\"10\"><rect width=\"5\" height=\"10\" "
                           "fill=\"#00ff00\"/></svg>\n"),
-                QStringLiteral("Upper-left"), 50, 100)};
+                QStringLiteral("Upper-left"), 50, 100));
     QTest::newRow("an SVG drawing drawn at the size it takes")
         << drawing
         << QList<AreaLook>{{{2, 2, 56, 116}, Green, 200, 255},
@@ -224,14 +224,12 @@ void TestSeveralStamps::stampSetsReadBack_data() {
                            {{2, 122, 116, 116}, Green, 0, 10}};
 
     // Text in a drawing is drawn in the fonts at hand.
-    StampOptions lettering;
-    lettering.StampText = QString();
-    lettering.FurtherStamps = {
+    const StampOptions lettering = alone(
         picture(writeFile(QStringLiteral("name.svg"),
                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\">"
                           "<text x=\"0\" y=\"45\" font-family=\"DejaVu Sans\" font-size=\"50\" "
                           "fill=\"#ffffff\">WWW</text></svg>"),
-                QStringLiteral("Lower-right"), 20, 100)};
+                QStringLiteral("Lower-right"), 20, 100));
     QTest::newRow("an SVG drawing with text")
         << lettering
         << QList<AreaLook>{{{128, 192, 192, 48}, Red, 30, 220}, {{0, 0, 320, 180}, Red, 0, 5}};
