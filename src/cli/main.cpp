@@ -1,3 +1,4 @@
+#include "cli/ApplicationFor.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPreview.h"
 #include "cli/ConsoleHost.h"
@@ -12,22 +13,23 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 using namespace orvelle;
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const SettingsStore settings;
+    const StoredStamps stored = storedFurtherStamps(settings);
+    const std::unique_ptr<QCoreApplication> app = ApplicationFor(argc, argv, stored.stamps);
     // The look of the stamp comes from the window's saved choices; the results go next to
     // each source unless --out says otherwise.
     StampOptions defaults;
     defaults.SaveToFolder = false;
     defaults.StampText = defaultOwnText(0);
-    const SettingsStore settings;
     defaults = storedStampOptions(settings, defaults);
-    const StoredStamps stored = storedFurtherStamps(settings);
     defaults.FurtherStamps = stored.stamps;
-    const CliOptions options = ParseCliArguments(app.arguments().mid(1), defaults);
+    const CliOptions options = ParseCliArguments(app->arguments().mid(1), defaults);
     if (options.help) {
         std::fputs(cliUsageText().toLocal8Bit().constData(), stdout);
         return 0;
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
                          status = answer;
                          QCoreApplication::exit(answer);
                      });
-        return status ? *status : app.exec();
+        return status ? *status : app->exec();
     }
     BatchRun run(host, host.progress(), host.errorReporter());
     run.setDryRun(options.dryRun);
@@ -69,10 +71,10 @@ int main(int argc, char** argv) {
     };
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &BatchRun::requestStop);
-    QObject::connect(&run, &BatchRun::finished, &app, [&](const BatchResult& result) {
+    QObject::connect(&run, &BatchRun::finished, app.get(), [&](const BatchResult& result) {
         QCoreApplication::exit(exitStatus(result));
     });
     run.start(host.snapshot());
     // A run refused or over at once has ended before the event loop would start.
-    return run.isRunning() ? app.exec() : exitStatus(run.result());
+    return run.isRunning() ? app->exec() : exitStatus(run.result());
 }

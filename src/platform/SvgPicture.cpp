@@ -48,10 +48,6 @@ bool IsSvgFile(const QString& path) {
 }
 
 QString SvgProblem(const QString& path) {
-    if (!hasFonts())
-        return QStringLiteral("%1 is an SVG drawing, which only the window draws; give a PNG, "
-                              "JPEG or WebP picture here")
-            .arg(path);
     const QSvgRenderer drawing(path);
     if (!drawing.isValid())
         return QStringLiteral("the SVG drawing %1 cannot be read").arg(path);
@@ -67,6 +63,11 @@ QSize SvgSize(const QString& path) {
 QString SvgAsPicture(const QString& path, const QSize& size) {
     if (const QString problem = SvgProblem(path); !problem.isEmpty())
         throw Failure(problem);
+    // Drawing text without them ends the program.
+    if (!hasFonts())
+        throw Failure(QStringLiteral("the SVG drawing %1 cannot be drawn without the fonts of a "
+                                     "QGuiApplication")
+                          .arg(path));
     const QFileInfo source(path);
     const QString key = QStringLiteral("%1|%2|%3x%4")
                             .arg(source.absoluteFilePath())

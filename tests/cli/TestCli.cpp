@@ -41,6 +41,8 @@ private Q_SLOTS:
     void severalStampsInOneCommand_data();
     void severalStampsInOneCommand();
     void savedStampsAreStampedWithoutAnd();
+    void svgDrawingsAreDrawn_data();
+    void svgDrawingsAreDrawn();
 
 private:
     struct Finished {
@@ -63,16 +65,25 @@ private:
     QTemporaryDir m_pictures;
     QString m_logo;
     QString m_drawing;
+    QString m_brokenDrawing;
 };
 
 void TestCli::initTestCase() {
     qputenv("TZ", "Europe/Berlin");
     tzset();
     m_logo = m_pictures.filePath(QStringLiteral("logo.png"));
+    // Green text on a green left half; the right half is clear.
     m_drawing = m_pictures.filePath(QStringLiteral("logo.svg"));
     QFile drawing(m_drawing);
     QVERIFY(drawing.open(QIODevice::WriteOnly));
-    drawing.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\"/>");
+    drawing.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"80\" height=\"40\">"
+                  "<rect width=\"40\" height=\"40\" fill=\"#00ff00\"/><text x=\"0\" y=\"30\" "
+                  "font-size=\"30\" fill=\"#00ff00\">W</text></svg>");
+    drawing.close();
+    m_brokenDrawing = m_pictures.filePath(QStringLiteral("broken.svg"));
+    QFile broken(m_brokenDrawing);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
     QCOMPARE(orvelle::test::runEncoder(
                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
                   QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -175,11 +186,9 @@ void TestCli::wrongUsage_data() {
         << QStringList{QStringLiteral("--and"), QStringLiteral("--picture"),
                        QStringLiteral(ORVELLE_CLI_PROGRAM), QStringLiteral("a.mp4")}
         << "is no PNG, JPEG, WebP or SVG picture";
-    // The window draws it; here, without a display, its text has no fonts.
-    QTest::newRow("SVG drawing") << QStringList{QStringLiteral("--and"),
-                                                QStringLiteral("--picture"), m_drawing,
-                                                QStringLiteral("a.mp4")}
-                                 << "is an SVG drawing, which only the window draws";
+    QTest::newRow("broken SVG drawing")
+        << QStringList{QStringLiteral("--picture"), m_brokenDrawing, QStringLiteral("a.mp4")}
+        << "cannot be read";
     QTest::newRow("font of a picture") << QStringList{QStringLiteral("--and"),
                                                       QStringLiteral("--picture"),
                                                       m_logo,
@@ -832,6 +841,45 @@ void TestCli::savedStampsAreStampedWithoutAnd() {
                  finished.out.contains(QStringLiteral(":text=Second:")) &&
                  !finished.out.contains(QStringLiteral("movie=")),
              qPrintable(finished.out));
+}
+
+void TestCli::svgDrawingsAreDrawn_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("named with --picture") << false;
+    QTest::newRow("a saved stamp's") << true;
+}
+
+void TestCli::svgDrawingsAreDrawn() {
+    QFETCH(bool, saved);
+    QStringList arguments;
+    if (saved) {
+        QDir(m_config->path()).mkdir(QStringLiteral("Kestrana"));
+        QFile ini(m_config->filePath(QStringLiteral("Kestrana/Kestrana.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Orvelle]\nFurther%20Stamps\\1\\Type=picture\n"
+                                 "Further%20Stamps\\1\\Picture=%1\nFurther%20Stamps\\1\\Size=50\n"
+                                 "Further%20Stamps\\1\\Position=Upper-left\n"
+                                 "Further%20Stamps\\size=1\n")
+                      .arg(m_drawing)
+                      .toUtf8());
+    } else {
+        arguments = {QStringLiteral("--picture"),  m_drawing,
+                     QStringLiteral("--size"),     QStringLiteral("50%"),
+                     QStringLiteral("--position"), QStringLiteral("Upper-left")};
+    }
+    const QSize size(320, 240);
+    orvelle::test::makeClip(m_dir->filePath(QStringLiteral("dark.y4m")),
+                            QStringLiteral("color=c=black"), 5, size);
+    const Finished finished = runCli(arguments + QStringList{QStringLiteral("dark.y4m")});
+    QCOMPARE(finished.code, 0);
+    // Half the height: 240 by 120 pixels, drawn at that size; its left half green, its right
+    // half the video's black but for the text's green.
+    const QByteArray frame =
+        orvelle::test::decodeFrame(m_dir->filePath(QStringLiteral("dark_Stamped.y4m")));
+    QVERIFY(orvelle::test::channelMean(frame, size, {4, 4, 112, 112}, 1) > 200);
+    QVERIFY(orvelle::test::channelMean(frame, size, {124, 4, 112, 112}, 1) < 10);
+    QVERIFY(orvelle::test::channelMean(frame, size, {4, 124, 230, 100}, 1) < 10);
+    QVERIFY2(!finished.err.contains(QStringLiteral("QStandardPaths")), qPrintable(finished.err));
 }
 
 #include "TestCli.moc"
