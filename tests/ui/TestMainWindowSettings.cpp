@@ -88,6 +88,7 @@ private Q_SLOTS:
     void applicationTitle();
     void furtherStampsSurviveRestart();
     void furtherTextStampIsEditedInTheChoices();
+    void switchingStampsKeepsWhatEachHolds();
 };
 
 void TestMainWindowSettings::emptyStoreOpensWithDefaults() {
@@ -823,6 +824,44 @@ void TestMainWindowSettings::furtherTextStampIsEditedInTheChoices() {
     MainWindow& again = f.reopen();
     QVERIFY(again.readOptions().FurtherStamps.first().text == expected);
     QVERIFY(static_cast<const TextStamp&>(again.readOptions()) == before);
+}
+
+void TestMainWindowSettings::switchingStampsKeepsWhatEachHolds() {
+    test::WindowFixture f;
+    MainWindow& window = f.reopen();
+    auto* text = f.control<QPlainTextEdit>("Text5");
+    auto* kinds = f.control<QComboBox>("Combo6");
+    auto* percentOption = f.control<QRadioButton>("SizePercent");
+    auto* percent = f.control<QDoubleSpinBox>("SizePercentBox");
+    auto* correction = f.control<QLineEdit>("ClockCorrection");
+    QVERIFY(!percentOption->isChecked());
+    const double firstShare = percent->value();
+    // A correction that is none yet, typed for the first stamp.
+    correction->setText(QStringLiteral("+1:xx"));
+
+    f.control<QPushButton>("AddTextStampButton")->click();
+    text->setPlainText(QStringLiteral("CAM 2"));
+    percentOption->setChecked(true);
+    percent->setValue(17.5);
+    // A kind that makes its text, then the first stamp and back.
+    kinds->setCurrentIndex(1);
+    window.stamps().select(0);
+
+    // The first stamp, sized in points, shows its own share, and takes it when sized so.
+    QCOMPARE(percent->value(), firstShare);
+    QCOMPARE(correction->text(), QStringLiteral("+1:xx"));
+    percentOption->setChecked(true);
+    QCOMPARE(window.readOptions().FontSizePercent, firstShare);
+    QCOMPARE(f.reopen().readOptions().FontSizePercent, firstShare);
+
+    // The further stamp's own text comes back with its kind, in a new window too.
+    MainWindow& again = f.window();
+    again.stamps().select(1);
+    QCOMPARE(f.control<QComboBox>("Combo6")->currentIndex(), 1);
+    f.control<QComboBox>("Combo6")->setCurrentIndex(0);
+    QCOMPARE(f.control<QPlainTextEdit>("Text5")->toPlainText(), QStringLiteral("CAM 2"));
+    QCOMPARE(again.readOptions().FurtherStamps.first().text.StampText, QStringLiteral("CAM 2"));
+    QCOMPARE(again.readOptions().FurtherStamps.first().text.FontSizePercent, 17.5);
 }
 
 #include "TestMainWindowSettings.moc"

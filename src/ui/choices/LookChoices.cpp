@@ -223,6 +223,11 @@ void LookChoices::showStamp(const TextStamp& stamp, bool first) {
     const bool inPercent = stamp.FontSizePercent > 0;
     if (inPercent)
         m_sizePercentBox->setValue(stamp.FontSizePercent);
+    else if (first)
+        // Sized in points, the first stamp keeps its share for when it is sized so again.
+        m_sizePercentBox->setValue(
+            settingToNumber(m_settings.ReadSetting(keys::SizePercent, keys::defaults::SizePercent))
+                .valueOr(keys::defaults::SizePercent));
     (inPercent ? m_sizePercentOption : m_sizePointsOption)->setChecked(true);
     m_sizePercentBox->setEnabled(inPercent);
     showStampColor();

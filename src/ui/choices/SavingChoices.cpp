@@ -251,11 +251,17 @@ void SavingChoices::readTimeInto(TextStamp& stamp) const {
 }
 
 void SavingChoices::showStamp(const TextStamp& stamp, bool first) {
+    // A correction typed for the first stamp that is none yet stays as typed, so that Start
+    // still refuses it.
+    if (m_storesFirst && !first)
+        m_firstCorrectionTyped = m_clockCorrectionEdit->text();
+    const bool backToFirst = first && !m_storesFirst;
     m_storesFirst = first;
     const QScopedValueRollback<bool> showing(m_showing, true);
     m_shownClockCorrection = stamp.ClockCorrectionSeconds;
     m_showMillisecondsBox->setChecked(stamp.ShowMilliseconds);
-    m_clockCorrectionEdit->setText(stamp.ClockCorrectionSeconds != 0
+    m_clockCorrectionEdit->setText(backToFirst ? m_firstCorrectionTyped
+                                   : stamp.ClockCorrectionSeconds != 0
                                        ? clockCorrectionText(stamp.ClockCorrectionSeconds)
                                        : QString());
 }

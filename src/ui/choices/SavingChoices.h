@@ -84,6 +84,8 @@ private:
     bool m_showing = false;
     // Another stamp's correction, as last typed whole.
     qint64 m_shownClockCorrection = 0;
+    // The first stamp's correction as typed, while another stamp is shown.
+    QString m_firstCorrectionTyped;
 };
 
 } // namespace orvelle

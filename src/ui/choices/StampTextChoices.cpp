@@ -112,9 +112,13 @@ void StampTextChoices::readInto(TextStamp& stamp) const {
 void StampTextChoices::showStamp(const TextStamp& stamp, bool first) {
     m_storesFirst = first;
     const QScopedValueRollback<bool> showing(m_showing, true);
-    m_furtherOwnText = stamp.StampKind == 0 ? stamp.StampText : defaultOwnText(0);
-    m_furtherOwnPattern =
-        stamp.StampKind == kPatternKind ? stamp.StampText : defaultOwnText(kPatternKind);
+    // A further stamp of a kind that makes its text keeps the text last typed for it, which
+    // comes back when the user's own text or pattern is chosen again.
+    const bool ownText = isOwnTextKind(stamp.StampKind);
+    m_furtherOwnText = stamp.StampKind == 0 || !ownText ? stamp.StampText : defaultOwnText(0);
+    m_furtherOwnPattern = stamp.StampKind == kPatternKind || !ownText
+                              ? stamp.StampText
+                              : defaultOwnText(kPatternKind);
     {
         const QSignalBlocker quiet(m_kindBox);
         m_kindBox->setCurrentIndex(stamp.StampKind);

@@ -282,9 +282,13 @@ void StampsPanel::storeShown(const TextStamp& shown) {
             return;
         stamp.picture.Position = shown.Position;
     } else {
-        if (stamp.text == shown)
+        TextStamp text = shown;
+        // The box shows the text a kind makes; the stamp keeps the text last typed for it.
+        if (!isOwnTextKind(text.StampKind))
+            text.StampText = stamp.text.StampText;
+        if (stamp.text == text)
             return;
-        stamp.text = shown;
+        stamp.text = text;
     }
     storeAndShowRow(row);
 }
