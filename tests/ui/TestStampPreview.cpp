@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -490,6 +491,18 @@ void TestStampPreview::stampListEditsThePreviewFollows() {
     QCOMPARE(stamps.selectedRow(), 1);
     QCOMPARE(f.control<QComboBox>("Combo6")->currentIndex(), 18);
     QVERIFY(text->isReadOnly());
+
+    // An SVG drawing, drawn beforehand at the size it takes on the video.
+    const QString drawing = m_dir.filePath(QStringLiteral("logo.svg"));
+    {
+        QFile file(drawing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                   "<rect width=\"20\" height=\"20\" fill=\"#ff00ff\"/></svg>");
+    }
+    f.dialogs.nextFiles = {drawing};
+    followed([&] { f.control<QPushButton>("AddPictureButton")->click(); }, "drawing added");
+    QCOMPARE(window.readOptions().FurtherStamps.last().picture.File, drawing);
 }
 
 QTEST_MAIN(TestStampPreview)
