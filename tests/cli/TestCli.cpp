@@ -58,6 +58,10 @@ private:
     bool startLongEncode(QProcess& process, int jobs = 1);
     static QByteArray frameSums(const QString& path);
     static double likeness(const QString& first, const QString& second);
+    // Why `actual` is not the picture of `expected` again: `frames` frames each, alike by
+    // PSNR, since x264 under a rate cap is not bit-exact from run to run with threads; empty
+    // when it is.
+    static QString unlikeResult(const QString& expected, const QString& actual, int frames);
 
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<QTemporaryDir> m_config;
@@ -310,9 +314,9 @@ void TestCli::dryRunIsAJobList() {
         files);
     QVERIFY2(real.code == 0, qPrintable(real.err));
     for (const QString& file : files) {
-        const QByteArray expected = frameSums(dir.filePath(QStringLiteral("by cli/") + file));
-        QCOMPARE(expected.count("\n0,"), 3);
-        QCOMPARE(frameSums(dir.filePath(QStringLiteral("by sh/") + file)), expected);
+        const QString problem = unlikeResult(dir.filePath(QStringLiteral("by cli/") + file),
+                                             dir.filePath(QStringLiteral("by sh/") + file), 3);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 }
 
@@ -341,6 +345,15 @@ QByteArray TestCli::frameSums(const QString& path) {
                                                 QStringLiteral("framemd5"), QStringLiteral("-")},
                                                &sums);
     return code == 0 ? sums : QByteArray();
+}
+
+QString TestCli::unlikeResult(const QString& expected, const QString& actual, int frames) {
+    for (const QString& path : {expected, actual})
+        if (const qsizetype count = frameSums(path).count("\n0,"); count != frames)
+            return QStringLiteral("%1 has %2 frames, not %3").arg(path).arg(count).arg(frames);
+    const double db = likeness(expected, actual);
+    return db > 45 ? QString()
+                   : QStringLiteral("%1 is not %2 again: %3 dB").arg(actual, expected).arg(db);
 }
 
 // The pictures' peak signal-to-noise ratio in dB, over every frame; "inf" when identical.
@@ -476,13 +489,10 @@ void TestCli::jobsStampAsOneAtATime() {
     for (const QString& file : files) {
         if (file == QStringLiteral("broken.mp4"))
             continue;
-        const QString alone = dir.filePath(QStringLiteral("one/") + file);
-        const QString together = dir.filePath(QStringLiteral("three/") + file);
-        QCOMPARE(frameSums(alone).count("\n0,"), 5);
-        QCOMPARE(frameSums(together).count("\n0,"), 5);
         // The same pictures; an encoder given fewer threads may round a little differently.
-        const double db = likeness(alone, together);
-        QVERIFY2(db > 45, qPrintable(QStringLiteral("%1: %2 dB").arg(file).arg(db)));
+        const QString problem = unlikeResult(dir.filePath(QStringLiteral("one/") + file),
+                                             dir.filePath(QStringLiteral("three/") + file), 5);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 }
 
@@ -717,18 +727,10 @@ void TestCli::parallelJobsMatchOneRun() {
     QVERIFY(jobs.waitForFinished(300000));
     QVERIFY2(jobs.exitCode() == 0, jobs.readAllStandardError().constData());
 
-    const auto frameSums = [&](const QString& path) {
-        QByteArray sums;
-        const int code = orvelle::test::runEncoder(
-            {QStringLiteral("-i"), dir.filePath(path), QStringLiteral("-f"),
-             QStringLiteral("framemd5"), QStringLiteral("-")},
-            &sums);
-        return code == 0 ? sums : QByteArray();
-    };
     for (const QString& file : files) {
-        const QByteArray expected = frameSums(QStringLiteral("one run/") + file);
-        QCOMPARE(expected.count("\n0,"), 5);
-        QCOMPARE(frameSums(QStringLiteral("jobs/") + file), expected);
+        const QString problem = unlikeResult(dir.filePath(QStringLiteral("one run/") + file),
+                                             dir.filePath(QStringLiteral("jobs/") + file), 5);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 }
 
