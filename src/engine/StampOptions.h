@@ -37,7 +37,6 @@ struct TextStamp {
                BackgroundType == other.BackgroundType && FontColor == other.FontColor &&
                BoxColor == other.BoxColor;
     }
-    bool operator!=(const TextStamp& other) const { return !(*this == other); }
 };
 
 // A picture file drawn over the video with its own transparency.

@@ -36,6 +36,14 @@ DrawnDrawings& drawn() {
     return drawings;
 }
 
+QString problemOf(const QSvgRenderer& drawing, const QString& path) {
+    if (!drawing.isValid())
+        return QStringLiteral("the SVG drawing %1 cannot be read").arg(path);
+    if (drawing.defaultSize().isEmpty())
+        return QStringLiteral("the SVG drawing %1 has no size").arg(path);
+    return {};
+}
+
 } // namespace
 
 bool IsSvgFile(const QString& path) {
@@ -48,12 +56,7 @@ bool IsSvgFile(const QString& path) {
 }
 
 QString SvgProblem(const QString& path) {
-    const QSvgRenderer drawing(path);
-    if (!drawing.isValid())
-        return QStringLiteral("the SVG drawing %1 cannot be read").arg(path);
-    if (drawing.defaultSize().isEmpty())
-        return QStringLiteral("the SVG drawing %1 has no size").arg(path);
-    return {};
+    return problemOf(QSvgRenderer(path), path);
 }
 
 QSize SvgSize(const QString& path) {
@@ -61,8 +64,6 @@ QSize SvgSize(const QString& path) {
 }
 
 QString SvgAsPicture(const QString& path, const QSize& size) {
-    if (const QString problem = SvgProblem(path); !problem.isEmpty())
-        throw Failure(problem);
     // Drawing text without them ends the program.
     if (!hasFonts())
         throw Failure(QStringLiteral("the SVG drawing %1 cannot be drawn without the fonts of a "
@@ -81,10 +82,12 @@ QString SvgAsPicture(const QString& path, const QSize& size) {
     if (!drawings.folder.isValid())
         throw Failure(QStringLiteral("no folder to draw the SVG drawing %1 into: %2")
                           .arg(path, drawings.folder.errorString()));
+    QSvgRenderer drawing(path);
+    if (const QString problem = problemOf(drawing, path); !problem.isEmpty())
+        throw Failure(problem);
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     {
-        QSvgRenderer drawing(path);
         QPainter painter(&picture);
         drawing.render(&painter);
     }

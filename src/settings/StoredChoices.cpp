@@ -14,10 +14,13 @@ double storedSizePercent(const SettingsStore& settings) {
     const bool inPercent =
         settingToInt16(settings.ReadSetting(keys::SizeInPercent, keys::defaults::SizeInPercent))
             .valueOr(0) != 0;
-    const double percent =
-        settingToNumber(settings.ReadSetting(keys::SizePercent, keys::defaults::SizePercent))
-            .valueOr(keys::defaults::SizePercent);
+    const double percent = storedSizeShare(settings);
     return inPercent && percent > 0 ? percent : 0;
+}
+
+double storedSizeShare(const SettingsStore& settings) {
+    return settingToNumber(settings.ReadSetting(keys::SizePercent, keys::defaults::SizePercent))
+        .valueOr(keys::defaults::SizePercent);
 }
 
 qint64 storedClockCorrectionSeconds(const SettingsStore& settings) {

@@ -188,10 +188,7 @@ void LookChoices::checkFont(GuardedProcedure& load) {
 }
 
 void LookChoices::restoreSize() {
-    const double percent =
-        settingToNumber(m_settings.ReadSetting(keys::SizePercent, keys::defaults::SizePercent))
-            .valueOr(keys::defaults::SizePercent);
-    m_sizePercentBox->setValue(percent);
+    m_sizePercentBox->setValue(storedSizeShare(m_settings));
     const bool inPercent = storedSizePercent(m_settings) > 0;
     (inPercent ? m_sizePercentOption : m_sizePointsOption)->setChecked(true);
     m_sizePercentBox->setEnabled(inPercent);
@@ -225,9 +222,7 @@ void LookChoices::showStamp(const TextStamp& stamp, bool first) {
         m_sizePercentBox->setValue(stamp.FontSizePercent);
     else if (first)
         // Sized in points, the first stamp keeps its share for when it is sized so again.
-        m_sizePercentBox->setValue(
-            settingToNumber(m_settings.ReadSetting(keys::SizePercent, keys::defaults::SizePercent))
-                .valueOr(keys::defaults::SizePercent));
+        m_sizePercentBox->setValue(storedSizeShare(m_settings));
     (inPercent ? m_sizePercentOption : m_sizePointsOption)->setChecked(true);
     m_sizePercentBox->setEnabled(inPercent);
     showStampColor();

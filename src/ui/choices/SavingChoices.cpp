@@ -38,6 +38,11 @@ QString defaultOutputFolder() {
     return QDir::toNativeSeparators(desktop) + QDir::separator();
 }
 
+// A correction as the box shows it: none for none.
+QString correctionText(qint64 seconds) {
+    return seconds != 0 ? clockCorrectionText(seconds) : QString();
+}
+
 QString truth(bool on) {
     return on ? QStringLiteral("True") : QStringLiteral("False");
 }
@@ -187,10 +192,7 @@ void SavingChoices::restoreOptions(GuardedProcedure& load) {
 
 void SavingChoices::restoreClockCorrection(GuardedProcedure& load) {
     load.step(startup::RestoreClockCorrection, [this] {
-        const QString stored = m_settings.ReadSetting(keys::ClockCorrection);
-        const std::optional<qint64> seconds = parseClockCorrection(stored);
-        m_clockCorrectionEdit->setText(seconds && *seconds != 0 ? clockCorrectionText(*seconds)
-                                                                : QString());
+        m_clockCorrectionEdit->setText(correctionText(storedClockCorrectionSeconds(m_settings)));
     });
 }
 
@@ -255,15 +257,13 @@ void SavingChoices::showStamp(const TextStamp& stamp, bool first) {
     // still refuses it.
     if (m_storesFirst && !first)
         m_firstCorrectionTyped = m_clockCorrectionEdit->text();
-    const bool backToFirst = first && !m_storesFirst;
+    const QString shown = first && !m_storesFirst ? m_firstCorrectionTyped
+                                                  : correctionText(stamp.ClockCorrectionSeconds);
     m_storesFirst = first;
     const QScopedValueRollback<bool> showing(m_showing, true);
     m_shownClockCorrection = stamp.ClockCorrectionSeconds;
     m_showMillisecondsBox->setChecked(stamp.ShowMilliseconds);
-    m_clockCorrectionEdit->setText(backToFirst ? m_firstCorrectionTyped
-                                   : stamp.ClockCorrectionSeconds != 0
-                                       ? clockCorrectionText(stamp.ClockCorrectionSeconds)
-                                       : QString());
+    m_clockCorrectionEdit->setText(shown);
 }
 
 bool SavingChoices::offerToCreateOutputFolder() {

@@ -114,11 +114,8 @@ void StampTextChoices::showStamp(const TextStamp& stamp, bool first) {
     const QScopedValueRollback<bool> showing(m_showing, true);
     // A further stamp of a kind that makes its text keeps the text last typed for it, which
     // comes back when the user's own text or pattern is chosen again.
-    const bool ownText = isOwnTextKind(stamp.StampKind);
-    m_furtherOwnText = stamp.StampKind == 0 || !ownText ? stamp.StampText : defaultOwnText(0);
-    m_furtherOwnPattern = stamp.StampKind == kPatternKind || !ownText
-                              ? stamp.StampText
-                              : defaultOwnText(kPatternKind);
+    m_furtherOwnText = stamp.StampKind == kPatternKind ? defaultOwnText(0) : stamp.StampText;
+    m_furtherOwnPattern = stamp.StampKind == 0 ? defaultOwnText(kPatternKind) : stamp.StampText;
     {
         const QSignalBlocker quiet(m_kindBox);
         m_kindBox->setCurrentIndex(stamp.StampKind);

@@ -100,7 +100,6 @@ StampsPanel::StampsPanel(SettingsStore& settings, Dialogs& dialogs, const QStrin
     connect(m_opacityBox, &QSpinBox::valueChanged, this, &StampsPanel::storePictureLook);
     // Ctrl+Z and Delete in the list edit the stamps, not the list of videos.
     m_list->installEventFilter(this);
-    showList(0);
 }
 
 StampsPanel::~StampsPanel() = default;
@@ -115,7 +114,6 @@ void StampsPanel::restore() {
     m_stamps = stored.stamps;
     m_history->clear();
     showList(0);
-    firstChanged();
     if (!stored.gonePictures.isEmpty())
         m_dialogs.message(m_title,
                           QStringLiteral("This picture of a stamp is gone:\n%1\nThat stamp is "
@@ -219,9 +217,8 @@ void StampsPanel::applyEdit(const Change& change) {
 }
 
 QString StampsPanel::rowText(int row) const {
-    if (row == 0)
-        return m_firstRowText;
-    const FurtherStamp& stamp = m_stamps[row - 1];
+    const FurtherStamp stamp =
+        row == 0 ? FurtherStamp{FurtherStamp::Text, m_first(), {}} : m_stamps[row - 1];
     if (stamp.kind == FurtherStamp::Picture)
         return QStringLiteral("%1. Picture: %2")
             .arg(row + 1)
@@ -294,13 +291,8 @@ void StampsPanel::storeShown(const TextStamp& shown) {
 }
 
 void StampsPanel::firstChanged() {
-    const TextStamp first = m_first();
-    m_firstRowText =
-        QStringLiteral("1. Text: %1")
-            .arg(isOwnTextKind(first.StampKind) ? first.StampText.section(QLatin1Char('\n'), 0, 0)
-                                                : stampKindNames().value(first.StampKind));
     if (QListWidgetItem* item = m_list->item(0))
-        item->setText(m_firstRowText);
+        item->setText(rowText(0));
 }
 
 void StampsPanel::storePictureLook() {

@@ -91,7 +91,6 @@ private:
     const QString& m_title;
     ReadFirst m_first;
     QList<FurtherStamp> m_stamps;
-    QString m_firstRowText;
     QUndoStack* m_history = nullptr;
     bool m_showing = false;
     QGroupBox* m_frame = nullptr;
